@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and test; only what is missing,
+# so a machine that is set up goes on at once.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config git libgtest-dev googletest libbenchmark-dev
+  libbullet-dev librecast-dev libsdl2-dev libimgui-dev libstb-dev libsqlite3-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev libfmt-dev fonts-dejavu-core
+  xvfb xauth)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

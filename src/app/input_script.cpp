@@ -1,0 +1,92 @@
+#include "app/input_script.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/log.hpp"
+
+namespace sd {
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) {
+    log::error("{}: input script not found; running without input", file.string());
+    return {};
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), file.string());
+}
+
+namespace {
+bool phaseFromName(const std::string& name, TouchPhase& phase) {
+  static const std::pair<const char*, TouchPhase> names[] = {
+      {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"stationary", TouchPhase::Stationary},
+      {"ended", TouchPhase::Ended}, {"canceled", TouchPhase::Canceled}};
+  for (const auto& [n, p] : names)
+    if (name == n) return phase = p, true;
+  return false;
+}
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text, const std::string& source) {
+  InputScript script;
+  size_t lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos || line.front() == '#') continue;
+    auto bad = [&](std::string_view why) { log::error("{}:{}: {}; line skipped", source, lineNo, why); };
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      bad("not a JSON object");
+      continue;
+    }
+    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 1) {
+      bad("needs \"frame\": a frame number from 1");
+      continue;
+    }
+    InputEvent e;
+    if (j.contains("axis") && j["axis"].is_string() && j.contains("value") && j["value"].is_number()) {
+      e.kind = InputEvent::Kind::Axis;
+      e.name = j["axis"].get<std::string>();
+      e.value = j["value"].get<float>();
+    } else if (j.contains("press") && j["press"].is_string()) {
+      e.kind = InputEvent::Kind::KeyDown;
+      e.name = j["press"].get<std::string>();
+    } else if (j.contains("release") && j["release"].is_string()) {
+      e.kind = InputEvent::Kind::KeyUp;
+      e.name = j["release"].get<std::string>();
+    } else if (j.contains("click") && j["click"].is_string()) {
+      e.kind = InputEvent::Kind::Click;
+      e.name = j["click"].get<std::string>();
+    } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2 && j["touch"][0].is_number() &&
+               j["touch"][1].is_number()) {
+      e.kind = InputEvent::Kind::Touch;
+      e.touch.position = {j["touch"][0].get<float>(), j["touch"][1].get<float>()};
+      e.touch.fingerId = j.value("finger", 0);
+      if (!phaseFromName(j.value("phase", std::string("began")), e.touch.phase)) {
+        bad("unknown touch phase");
+        continue;
+      }
+    } else {
+      bad("needs one of \"axis\"+\"value\", \"press\", \"release\", \"click\", \"touch\"");
+      continue;
+    }
+    script.events_.push_back({j["frame"].get<int64_t>(), std::move(e)});
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Timed& a, const Timed& b) { return a.frame < b.frame; });
+  return script;
+}
+
+void InputScript::feed(int64_t frame, Input& input) {
+  while (next_ < events_.size() && events_[next_].frame <= frame) input.queue(events_[next_++].event);
+}
+
+}  // namespace sd

@@ -1,0 +1,34 @@
+#pragma once
+// Timed input for headless runs: JSON lines, each with a "frame" and one of
+//   {"axis": NAME, "value": V}                      set an axis until changed
+//   {"press": NAME} / {"release": NAME}             a button or a key
+//   {"click": "Canvas/Panel/Button"}                a UI button by object path
+//   {"touch": [x, y], "phase": "began", "finger": 0} a screen touch (pixels)
+// Lines starting with '#' and blank lines are ignored; a broken line is logged and skipped.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/input/input.hpp"
+
+namespace sd {
+
+class InputScript {
+ public:
+  // Empty script (after one log line) when the file cannot be read.
+  static InputScript load(const std::filesystem::path& file);
+  static InputScript parse(std::string_view text, const std::string& source);
+  // Queues every event of `frame` (frames count from 1) into `input`.
+  void feed(int64_t frame, Input& input);
+  size_t size() const { return events_.size(); }
+
+ private:
+  struct Timed {
+    int64_t frame;
+    InputEvent event;
+  };
+  std::vector<Timed> events_;  // sorted by frame, stable
+  size_t next_ = 0;
+};
+
+}  // namespace sd

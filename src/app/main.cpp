@@ -1,0 +1,74 @@
+// stardom: the game. With --headless it runs the game loop without a window (tests, bots,
+// benchmarks); see the README for the options.
+#include <CLI/CLI.hpp>
+
+#include "app/headless_runner.hpp"
+#include "app/run_options.hpp"
+#include "platform/core/log.hpp"
+
+namespace {
+
+// KEY=VALUE pairs of --pref and --pref-text.
+template <class V>
+bool splitPair(const std::string& s, std::pair<std::string, V>& out) {
+  const size_t eq = s.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  out.first = s.substr(0, eq);
+  if constexpr (std::is_same_v<V, std::string>) {
+    out.second = s.substr(eq + 1);
+    return true;
+  } else {
+    try {
+      size_t used = 0;
+      const long long v = std::stoll(s.substr(eq + 1), &used);
+      if (used != s.size() - eq - 1 || v < INT32_MIN || v > INT32_MAX) return false;
+      out.second = static_cast<int32_t>(v);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sd::RunOptions o;
+  CLI::App app{"Stardom Street Days"};
+  std::vector<std::string> prefs, prefTexts;
+  std::string dataDir, contentDir, script, dump;
+  app.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
+  app.add_option("--scene", o.scene, "Scene to start in (default: the first in build order)");
+  app.add_option("--frames", o.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Headless: seconds per frame")->check(CLI::PositiveNumber);
+  app.add_option("--seed", o.seed, "Seed of the game's random source");
+  app.add_option("--data-dir", dataDir, "Folder of the saved game state");
+  app.add_option("--content", contentDir, "Content folder");
+  app.add_option("--pref", prefs, "KEY=INT: set a saved integer before the first frame");
+  app.add_option("--pref-text", prefTexts, "KEY=TEXT: set a saved text before the first frame");
+  app.add_option("--script", script, "Headless: JSON lines of timed input");
+  app.add_option("--dump-state", dump, "Headless: write the final state as JSON to this file");
+  CLI11_PARSE(app, argc, argv);
+  o.dataDir = dataDir;
+  o.contentDir = contentDir;
+  o.script = script;
+  o.dumpState = dump;
+  for (const auto& p : prefs) {
+    std::pair<std::string, int32_t> kv;
+    if (!splitPair(p, kv)) {
+      sd::log::error("--pref {}: expected KEY=INT (a 32-bit integer)", p);
+      return 2;
+    }
+    o.prefInts.push_back(kv);
+  }
+  for (const auto& p : prefTexts) {
+    std::pair<std::string, std::string> kv;
+    if (!splitPair(p, kv)) {
+      sd::log::error("--pref-text {}: expected KEY=TEXT", p);
+      return 2;
+    }
+    o.prefTexts.push_back(kv);
+  }
+  if (!o.headless) sd::log::info("this build has no window client yet; running headless");
+  return sd::runHeadless(o);
+}

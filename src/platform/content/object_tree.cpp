@@ -1,0 +1,163 @@
+#include "platform/content/object_tree.hpp"
+
+#include <functional>
+
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+
+using nlohmann::json;
+
+ObjectTreeBuilder::ObjectTreeBuilder(World& world, Scene* scene, const json& doc, std::string file)
+    : world_(world), scene_(scene), file_(std::move(file)), ctx_(file_) {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    log::error("{}: expected {{\"objects\": [...]}}; nothing is built", file_);
+    return;
+  }
+  for (const auto& o : doc["objects"]) entries_.push_back(&o);
+}
+
+bool ObjectTreeBuilder::createSome(size_t budget) {
+  for (; next_ < entries_.size() && budget > 0; ++next_, --budget) {
+    const json& e = *entries_[next_];
+    const std::string place = "object #" + std::to_string(next_);
+    if (!e.is_object()) {
+      log::error("{}: {}: not an object; skipped", file_, place);
+      built_.push_back(nullptr);
+      continue;
+    }
+    std::string name = e.value("name", std::string("GameObject"));
+    GameObject& o = world_.createStaged(name, scene_);
+    built_.push_back(&o);
+    const std::string where = "object '" + name + "'" +
+                              (e.contains("id") ? " (id " + e["id"].dump() + ")" : std::string());
+    if (e.contains("id")) {
+      if (e["id"].is_number_integer() && !ctx_.ids.contains(e["id"].get<int64_t>()))
+        ctx_.ids[e["id"].get<int64_t>()] = &o;
+      else
+        log::error("{}: {}: id must be a unique integer", file_, where);
+    }
+    if (!e.contains("components")) continue;
+    if (!e["components"].is_array()) {
+      log::error("{}: {}: \"components\" must be an array", file_, where);
+      continue;
+    }
+    for (const auto& c : e["components"]) {
+      const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+      const TypeInfo* info = TypeRegistry::instance().byName(type);
+      if (!info) {
+        log::error("{}: {}: unknown component type '{}'; skipped", file_, where, type);
+        continue;
+      }
+      Component& comp = info->add(o);
+      if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>()) comp.enabled_ = false;
+      if (c.contains("fields")) pending_.push_back({&comp, &c["fields"], where + ", component '" + type + "'"});
+    }
+  }
+  return next_ == entries_.size();
+}
+
+void ObjectTreeBuilder::finish() {
+  createSome(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    GameObject* o = built_[i];
+    if (!o) continue;
+    const json& e = *entries_[i];
+    ctx_.where = "object '" + o->name + "'";
+    auto readField = [&](const char* key, auto& value) {
+      if (!e.contains(key)) return;
+      if (!Codec<std::remove_reference_t<decltype(value)>>::read(e[key], value, ctx_))
+        ctx_.fail(key, "value does not fit (" + e[key].dump().substr(0, 60) + ")");
+    };
+    readField("tag", o->tag);
+    readField("layer", o->layer);
+    bool active = true;
+    readField("active", active);
+    o->activeSelf_ = active;
+    if (e.contains("parent") && !e["parent"].is_null() && !(e["parent"].is_number_integer() && e["parent"] == 0)) {
+      bool ok = true;
+      if (GameObject* p = ctx_.object(json{{"ref", e["parent"]}}, "parent", ok))
+        o->transform().setParent(&p->transform(), false);
+    }
+    Vec3 position, scale = Vec3::one();
+    Quat rotation;
+    readField("position", position);
+    readField("rotation", rotation);
+    readField("scale", scale);
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalRotation(rotation);
+    o->transform().setLocalScale(scale);
+  }
+  // Active in hierarchy, parents before children (a parent may come later in the file).
+  std::function<void(GameObject&)> settle = [&](GameObject& o) {
+    const Transform* p = o.transform().parent();
+    o.activeInHierarchy_ = o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    for (Transform* c : o.transform().children()) settle(c->gameObject());
+  };
+  for (GameObject* o : built_)
+    if (o && !o->transform().parent()) settle(*o);
+  for (auto& p : pending_) {
+    ctx_.where = p.where;
+    if (!p.fields->is_object()) {
+      ctx_.fail("", "\"fields\" must be an object");
+      continue;
+    }
+    const TypeInfo& info = *p.component->typeInfo();
+    for (const auto& [key, value] : p.fields->items()) {
+      if (const FieldInfo* f = info.field(key))
+        f->read(p.component, value, ctx_);
+      else
+        ctx_.fail(key, "unknown field");
+    }
+  }
+  pending_.clear();
+  std::erase(built_, nullptr);
+}
+
+GameObject* ObjectTreeBuilder::root() const {
+  for (GameObject* o : built_)
+    if (o && !o->transform().parent()) return o;
+  return nullptr;
+}
+
+json writeComponentFields(const Component& c, WriteContext& ctx) {
+  json fields = json::object();
+  if (const TypeInfo* info = c.typeInfo())
+    for (const auto& f : info->fields) f.write(&c, fields[f.name], ctx);
+  return fields;
+}
+
+json writeObjectTree(const GameObject& root, WriteContext::Mode mode) {
+  WriteContext ctx(mode);
+  std::vector<const GameObject*> order;
+  std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+    ctx.localIds[&o] = static_cast<int64_t>(order.size()) + 1;
+    order.push_back(&o);
+    for (const Transform* c : o.transform().children())
+      if (!c->gameObject().destroyed()) collect(c->gameObject());
+  };
+  collect(root);
+  json objects = json::array();
+  for (const GameObject* o : order) {
+    const Transform& t = o->transform();
+    json e = {{"id", ctx.localIds[o]}, {"name", o->name}, {"tag", o->tag}, {"layer", o->layer},
+              {"active", o->activeSelf()}};
+    if (o != &root) e["parent"] = ctx.localIds[&t.parent()->gameObject()];
+    const Vec3 p = t.localPosition(), s = t.localScale();
+    const Quat r = t.localRotation();
+    e["position"] = {p.x, p.y, p.z};
+    e["rotation"] = {r.x, r.y, r.z, r.w};
+    e["scale"] = {s.x, s.y, s.z};
+    json comps = json::array();
+    for (const auto& c : o->components()) {
+      if (c->destroyed() || !c->typeInfo()) continue;
+      comps.push_back({{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", writeComponentFields(*c, ctx)}});
+    }
+    e["components"] = std::move(comps);
+    objects.push_back(std::move(e));
+  }
+  return {{"objects", std::move(objects)}};
+}
+
+}  // namespace sd

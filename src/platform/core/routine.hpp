@@ -1,0 +1,123 @@
+#pragma once
+// Timed sequences as C++20 coroutines owned by a component.
+//
+//   Routine Door::open() {
+//     anim.play("Open");
+//     co_await Wait(2.0);            // two seconds of scaled game time
+//     co_await NextFrame();
+//     co_await Until(isClear);       // a named predicate, checked once a frame
+//     co_await closeAgain();         // another Routine runs as a nested step
+//   }
+//   startRoutine(open());
+//
+// A started routine runs at once up to its first wait; later it resumes in the routine phase
+// of a later frame. Deactivating or destroying the owner's object ends it.
+//
+// g++ 12 destroys brace-initialised aggregate temporaries inside co_await twice: every
+// awaitable here has a constructor; name lambdas in a local before awaiting Until().
+#include <coroutine>
+#include <functional>
+#include <utility>
+
+namespace sd {
+
+struct RoutineTask;
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    RoutineTask* task = nullptr;
+    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { throw; }
+  };
+
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() {
+    if (h_) h_.destroy();
+  }
+
+  // Awaiting a routine runs it as a step of the awaiting one.
+  bool await_ready() const noexcept { return !h_ || h_.done(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_resume() const noexcept {}
+
+  Handle handle() const { return h_; }
+
+ private:
+  explicit Routine(Handle h) : h_(h) {}
+  Handle h_;
+};
+
+// What a suspended routine waits for before it resumes.
+struct Wake {
+  enum class Kind { NextFrame, ScaledTime, RealTime, Condition } kind = Kind::NextFrame;
+  double at = 0;
+  std::function<bool()> condition;
+};
+
+// Waits this many seconds of scaled game time (held while the time scale is 0).
+class Wait {
+ public:
+  explicit Wait(double seconds) : seconds_(seconds) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+
+ private:
+  double seconds_;
+};
+
+// Waits this many seconds of unscaled time.
+class WaitRealtime {
+ public:
+  explicit WaitRealtime(double seconds) : seconds_(seconds) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+
+ private:
+  double seconds_;
+};
+
+class NextFrame {
+ public:
+  NextFrame() = default;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes on the first later frame on which the condition holds.
+class Until {
+ public:
+  explicit Until(std::function<bool()> condition) : condition_(std::move(condition)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+
+ private:
+  std::function<bool()> condition_;
+};
+
+}  // namespace sd

@@ -1,0 +1,167 @@
+#pragma once
+// The engine instance: the open scenes and their objects, the clock, the routines, the input
+// and the services. World::step is the whole frame, in one place.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/routine_scheduler.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/subsystem.hpp"
+#include "platform/core/time.hpp"
+#include "platform/input/input.hpp"
+
+namespace sd {
+
+class Preferences;
+class SceneManager;
+class ContentLibrary;
+
+struct WorldConfig {
+  std::filesystem::path contentDir = "content";
+  uint64_t seed = 1;
+  // The saved game state; an in-memory store is used when none is given.
+  Preferences* prefs = nullptr;
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world being run; game singletons find their scene through it.
+  static World* current();
+
+  // One frame of `dt` seconds of host time: input, starts, fixed steps with contacts, updates,
+  // routines, services, late updates, GUI, destruction, scene changes.
+  void step(float dt);
+
+  // --- objects -------------------------------------------------------------------------------
+  // Creates a live object in `scene` (the active scene when null).
+  GameObject& createObject(std::string name, Scene* scene = nullptr);
+  // Handles read empty at once; the object goes at the end of the frame (or after `delay`
+  // seconds of scaled time) with its children.
+  void destroy(GameObject& object, double delay = 0);
+  void destroy(Component& component, double delay = 0);
+  void dontDestroyOnLoad(GameObject& object);
+  // A copy of `original` and its children, placed as given; references inside the copied tree
+  // point into the copy, references outside stay.
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original);
+  // A new object tree from a template of the content library ("templates/NAME.json").
+  // Null, with one log line, when the template cannot be built.
+  GameObject* instantiateTemplate(std::string_view name, Vec3 position, Quat rotation,
+                                  Transform* parent = nullptr);
+
+  // --- finds (active objects of loaded scenes, in creation order) ----------------------------
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_)
+      if (findable(*o, includeInactive))
+        if (auto* c = o->getComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_)
+      if (findable(*o, includeInactive))
+        for (auto* c : o->getComponents<T>()) out.push_back(c);
+    return out;
+  }
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  // By name, or by a path from a root ("Canvas/Pause/Resume"); active objects only.
+  GameObject* find(std::string_view nameOrPath) const;
+  // Like find, but inactive objects too (tests, scripts and bots address objects by path).
+  GameObject* findByPath(std::string_view path) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // --- clock and services -------------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  RoutineScheduler& routines() { return routines_; }
+  Input& input() { return input_; }
+  Preferences& prefs() { return *prefs_; }
+  SceneManager& scenes() { return *scenes_; }
+  ContentLibrary& content() { return *content_; }
+
+  template <class S, class... Args>
+  S& addSystem(Args&&... args) {
+    auto owned = std::make_unique<S>(std::forward<Args>(args)...);
+    S& s = *owned;
+    systemsByType_[typeid(S)] = owned.get();
+    systems_.push_back(std::move(owned));
+    return s;
+  }
+  // The service of type S, or null when the host did not add it.
+  template <class S>
+  S* system() const {
+    auto it = systemsByType_.find(typeid(S));
+    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // --- used by GameObject, Component and the scene manager ------------------------------------
+  void componentAttached(Component& c);
+  void objectActivated(GameObject& o);    // became active in hierarchy
+  void objectDeactivated(GameObject& o);  // stopped being active in hierarchy
+  void componentEnabledChanged(Component& c);
+  // Brings objects built with live = false to life, in order: awake, onEnable.
+  void activateBuilt(const std::vector<GameObject*>& built);
+  GameObject& createStaged(std::string name, Scene* scene);
+  void destroySceneObjects(Scene& scene);
+  void flushDestroyed();
+  Scene& dontDestroyScene() { return *dontDestroyScene_; }
+
+ private:
+  bool findable(const GameObject& o, bool includeInactive) const;
+  void runStarts();
+  void runFixedSteps();
+  template <class F>
+  void runMoment(std::vector<Component*>& list, uint8_t moment, F&& call);
+  void wake(Component& c);
+  void enable(Component& c);
+  void disable(Component& c);
+  void markTreeDestroyed(GameObject& o);
+  void runDelayedDestroys();
+
+  WorldConfig config_;
+  Time time_;
+  Random random_;
+  RoutineScheduler routines_;
+  Input input_;
+  std::unique_ptr<Preferences> ownPrefs_;
+  Preferences* prefs_;
+  std::unique_ptr<ContentLibrary> content_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Scene> dontDestroyScene_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_, guiDrawers_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct DelayedDestroy {
+    ObjectId id;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  double fixedAccumulator_ = 0;
+
+  std::vector<std::unique_ptr<Subsystem>> systems_;
+  std::unordered_map<std::type_index, Subsystem*> systemsByType_;
+  World* previousCurrent_;
+};
+
+}  // namespace sd
