@@ -7,21 +7,34 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
 find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+find_package(CURL REQUIRED)
 
-sd_library(sd_physics platform/physics sd_core PkgConfig::BULLET)
-sd_library(sd_navigation platform/navigation sd_core ${RECAST_LIBRARY} ${DETOUR_LIBRARY} ${DETOUR_CROWD_LIBRARY})
-if(TARGET sd_navigation)
-  target_include_directories(sd_navigation PUBLIC ${RECAST_INCLUDE_DIR})
-endif()
-sd_library(sd_animation platform/animation sd_core)
-sd_library(sd_audio platform/audio sd_core)
-# The UI model, cameras and touch devices; pointer picking ray-casts through physics.
-sd_library(sd_ui platform/ui sd_core sd_physics)
-set(SD_TEST_DEPS_ui sd_physics)
+add_library(sd_externals INTERFACE)
+target_include_directories(sd_externals INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(sd_externals INTERFACE PkgConfig::BULLET ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY}
+                      ${RECAST_LIBRARY} CURL::libcurl)
+
+# Engine services, in dependency order.
+set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices analytics adsdk)
+# Game folders.
+set(SD_GAME_FOLDERS story scripting player enemies vehicles menus ads)
 
 set(SD_SUBSYSTEM_LIBS "")
-foreach(lib sd_physics sd_navigation sd_animation sd_audio sd_ui)
-  if(TARGET ${lib})
-    list(APPEND SD_SUBSYSTEM_LIBS ${lib})
+foreach(folder ${SD_PLATFORM_FOLDERS})
+  sd_library(sd_${folder} platform/${folder} sd_core sd_externals)
+  if(TARGET sd_${folder})
+    list(APPEND SD_SUBSYSTEM_LIBS sd_${folder})
   endif()
 endforeach()
+foreach(folder ${SD_GAME_FOLDERS})
+  sd_library(sd_${folder} ${folder} sd_core sd_externals)
+  if(TARGET sd_${folder})
+    list(APPEND SD_SUBSYSTEM_LIBS sd_${folder})
+  endif()
+endforeach()
+
+# What the tests of one service folder (tests/platform/NAME) link besides sd_core and sd_NAME.
+set(SD_TEST_DEPS_ui sd_camera sd_physics)
+set(SD_TEST_DEPS_devices sd_ui sd_camera sd_physics)
+set(SD_TEST_DEPS_navigation sd_physics)
+set(SD_TEST_DEPS_render sd_camera)

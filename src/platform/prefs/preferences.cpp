@@ -258,7 +258,7 @@ void Preferences::run(sqlite3_stmt* write, int bindResult, std::string_view key)
 }
 
 void Preferences::setInt(std::string_view key, int32_t value) {
-    const auto& [storedKey, stored] = remember(key, value);
+    const std::string& storedKey = remember(key, value).first;
     sqlite3_stmt* put = put_.get();
     int rc = bindText(put, 1, storedKey);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(put, 2, value);
@@ -271,7 +271,7 @@ void Preferences::setString(std::string_view key, std::string_view value) {
     sqlite3_stmt* put = put_.get();
     int rc = bindText(put, 1, storedKey);
     if (rc == SQLITE_OK) rc = sqlite3_bind_null(put, 2);
-    if (rc == SQLITE_OK) rc = bindText(put, 3, std::get<std::string>(stored));
+    if (rc == SQLITE_OK) rc = bindText(put, 3, value);
     run(put, rc, storedKey);
 }
 
