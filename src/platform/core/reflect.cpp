@@ -4,9 +4,13 @@
 
 namespace sd {
 
-void ReadContext::fail(std::string_view field, std::string_view problem) const {
-  log::error("{}: {}{}{}: {}", file_, where, field.empty() ? "" : ", field '", field.empty() ? "" : std::string(field) + "'",
-             problem);
+void ReadContext::fail(std::string_view name, std::string_view problem) const {
+  if (name.empty()) name = field;
+  reported = true;
+  if (name.empty())
+    log::error("{}: {}: {}", file_, where, problem);
+  else
+    log::error("{}: {}, field '{}': {}", file_, where, name, problem);
 }
 
 GameObject* ReadContext::object(const Json& ref, std::string_view field, bool& ok) const {

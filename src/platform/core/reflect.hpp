@@ -17,6 +17,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -34,8 +35,10 @@ class ReadContext {
   const std::string& file() const { return file_; }
   std::string where;  // "object 'Door' (id 4), component 'Zone'"
   std::unordered_map<int64_t, GameObject*> ids;  // the file's object ids
+  std::string field;     // the field being read, for messages from inside codecs
+  mutable bool reported = false;  // a message about the current field was logged already
 
-  // One log line naming the file, the place and the field.
+  // One log line naming the file, the place and the field (the current one when empty).
   void fail(std::string_view field, std::string_view problem) const;
   // {"ref": id} (an id of this file), {"live": index, "gen": generation} (an existing object,
   // used when cloning), or null. Sets ok to false on a reference that does not resolve.
@@ -275,9 +278,12 @@ class Describer {
     fields.push_back(FieldInfo{
         std::string(name),
         [member, name = std::string(name)](void* self, const Json& j, ReadContext& ctx) {
-          if (Codec<M>::read(j, static_cast<T*>(self)->*member, ctx)) return true;
-          ctx.fail(name, "value does not fit the field (" + j.dump().substr(0, 60) + ")");
-          return false;
+          const std::string outer = std::exchange(ctx.field, name);
+          ctx.reported = false;
+          const bool ok = Codec<M>::read(j, static_cast<T*>(self)->*member, ctx);
+          if (!ok && !ctx.reported) ctx.fail(name, "value does not fit the field (" + j.dump().substr(0, 60) + ")");
+          ctx.field = outer;
+          return ok;
         },
         [member](const void* self, Json& out, WriteContext& ctx) {
           Codec<M>::write(static_cast<const T*>(self)->*member, out, ctx);
