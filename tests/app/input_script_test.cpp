@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "app/input_script.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+namespace {
+
+// Samples the input every frame.
+class InputProbe : public Component {
+ public:
+  struct Sample {
+    float horizontal;
+    bool jumpHeld, jumpDown, jumpUp, f9Down;
+    int touches;
+    size_t clicks;
+  };
+  std::vector<Sample> samples;
+
+ protected:
+  void update() override {
+    Input& in = world().input();
+    samples.push_back({in.getAxis("Horizontal"), in.getButton("Jump"), in.getButtonDown("Jump"),
+                       in.getButtonUp("Jump"), in.getKeyDown("f9"), in.touchCount(), in.clicks().size()});
+  }
+};
+
+TEST(InputScript, EventsApplyOnTheirFrameWithOneFrameEdges) {
+  const char* text = R"(# a comment
+{"frame": 2, "press": "space"}
+{"frame": 4, "release": "space"}
+{"frame": 3, "axis": "Horizontal", "value": 0.5}
+{"frame": 5, "press": "d"}
+{"frame": 5, "axis": "Horizontal", "value": 0}
+{"frame": 6, "press": "f9"}
+{"frame": 6, "touch": [100, 200], "phase": "began"}
+{"frame": 7, "touch": [110, 200], "phase": "ended"}
+{"frame": 7, "click": "Canvas/Button"}
+)";
+  World world(WorldConfig{"tests/fixtures/app/content"});
+  auto& probe = world.createObject("P").addComponent<InputProbe>();
+  InputScript script = InputScript::parse(text, "inline");
+  EXPECT_EQ(script.size(), 9u);
+  for (int64_t frame = 1; frame <= 8; ++frame) {
+    script.feed(frame, world.input());
+    world.step(1.0f / 60);
+  }
+  ASSERT_EQ(probe.samples.size(), 8u);
+  const auto& s = probe.samples;
+  EXPECT_FALSE(s[0].jumpHeld);
+  EXPECT_TRUE(s[1].jumpHeld && s[1].jumpDown);
+  EXPECT_TRUE(s[2].jumpHeld && !s[2].jumpDown) << "pressed only on its frame";
+  EXPECT_FLOAT_EQ(s[2].horizontal, 0.5f);
+  EXPECT_TRUE(!s[3].jumpHeld && s[3].jumpUp);
+  EXPECT_FLOAT_EQ(s[4].horizontal, 1.0f) << "with the scripted axis back at 0, the mapped key drives it";
+  EXPECT_TRUE(s[5].f9Down);
+  EXPECT_EQ(s[5].touches, 1);
+  EXPECT_EQ(s[6].touches, 1) << "an ended touch is seen for its frame";
+  EXPECT_EQ(s[6].clicks, 1u);
+  EXPECT_EQ(s[7].touches, 0);
+  EXPECT_EQ(s[7].clicks, 0u);
+}
+
+TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {
+  log::Capture logged;
+  InputScript script = InputScript::parse(
+      "{\"frame\": 1, \"press\": \"a\"}\nnot json\n{\"press\": \"b\"}\n{\"frame\": 2, \"jump\": true}\n"
+      "{\"frame\": 2, \"touch\": [1, 2], \"phase\": \"wiggle\"}\n",
+      "s.jsonl");
+  EXPECT_EQ(script.size(), 1u);
+  EXPECT_TRUE(logged.contains("s.jsonl:2: not a JSON object"));
+  EXPECT_TRUE(logged.contains("s.jsonl:3: needs \"frame\""));
+  EXPECT_TRUE(logged.contains("s.jsonl:4: needs one of"));
+  EXPECT_TRUE(logged.contains("s.jsonl:5: unknown touch phase"));
+}
+
+}  // namespace
+}  // namespace sd

@@ -1,0 +1,93 @@
+// Runs the real `stardom --headless` as the tests, bots and quality checks do from outside.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* exe = std::getenv("SD_STARDOM");
+    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
+    exe_ = exe;
+    dir_ = fs::temp_directory_path() / ("stardom-runner-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  // Runs the game headless with the app fixture content; returns the exit code.
+  int run(const std::string& args, const std::string& data = "data") {
+    const std::string cmd = exe_ + " --headless --content tests/fixtures/app/content --data-dir " +
+                            (dir_ / data).string() + " " + args + " 2>" + (dir_ / "stderr.txt").string();
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  nlohmann::json dump(const std::string& name) {
+    std::ifstream in(dir_ / name);
+    return nlohmann::json::parse(in);
+  }
+  std::string stderrText() {
+    std::ifstream in(dir_ / "stderr.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string exe_;
+  fs::path dir_;
+};
+
+TEST_F(Runner, DumpsTheStateAfterTheFrames) {
+  ASSERT_EQ(run("--frames 30 --dt 0.05 --pref Quest=3 --pref-text Scene=MainScene --dump-state " +
+                (dir_ / "d.json").string()),
+            0)
+      << stderrText();
+  const auto d = dump("d.json");
+  EXPECT_EQ(d["frames"], 30);
+  EXPECT_NEAR(d["time"].get<double>(), 1.5, 1e-6);
+  EXPECT_EQ(d["timeScale"], 1.0);
+  EXPECT_EQ(d["scenes"], nlohmann::json::array({"Start"}));
+  EXPECT_EQ(d["prefs"]["Quest"], 3);
+  EXPECT_EQ(d["prefs"]["Scene"], "MainScene");
+  ASSERT_EQ(d["objects"].size(), 2u);
+  EXPECT_EQ(d["objects"][1]["path"], "Street/Lamp");
+  EXPECT_EQ(d["objects"][1]["active"], false);
+  EXPECT_EQ(d["objects"][1]["position"], nlohmann::json::array({3.0, 4.0, 0.0}));
+}
+
+TEST_F(Runner, SavedStateSurvivesTheProcess) {
+  ASSERT_EQ(run("--frames 1 --pref TotalScore=300"), 0) << stderrText();
+  ASSERT_EQ(run("--frames 1 --dump-state " + (dir_ / "d.json").string()), 0) << stderrText();
+  EXPECT_EQ(dump("d.json")["prefs"]["TotalScore"], 300);
+}
+
+TEST_F(Runner, SameInputsGiveTheSameDump) {
+  std::ofstream(dir_ / "s.jsonl") << "{\"frame\": 3, \"press\": \"space\"}\n";
+  for (const char* name : {"a.json", "b.json"})
+    ASSERT_EQ(run("--frames 20 --seed 7 --script " + (dir_ / "s.jsonl").string() + " --dump-state " +
+                      (dir_ / name).string(),
+                  std::string("data-") + name),
+              0);
+  EXPECT_EQ(dump("a.json"), dump("b.json"));
+}
+
+TEST_F(Runner, BadArgumentsAndContentFailClearly) {
+  EXPECT_EQ(run("--pref Quest=lots"), 2);
+  EXPECT_NE(stderrText().find("--pref Quest=lots: expected KEY=INT"), std::string::npos);
+  EXPECT_EQ(run("--pref Quest=99999999999"), 2) << "out of the 32-bit range";
+  EXPECT_EQ(run("--scene NoSuchScene --frames 1"), 2);
+  EXPECT_NE(stderrText().find("NoSuchScene.json: content file not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sd
