@@ -16,8 +16,8 @@ Recorder& addRecorder(GameObject& o, Log& log, std::string label) {
 }
 
 TEST(Lifecycle, MomentsOfTheFirstFramesComeInOrder) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& o = world.createObject("A");
   addRecorder(o, log, "a");
   EXPECT_EQ(log, (Log{"a:awake", "a:onEnable"})) << "awake and onEnable run inside addComponent";
@@ -30,8 +30,8 @@ TEST(Lifecycle, MomentsOfTheFirstFramesComeInOrder) {
 }
 
 TEST(Lifecycle, ObjectsRunInCreationOrder) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   addRecorder(world.createObject("A"), log, "a");
   addRecorder(world.createObject("B"), log, "b");
   world.step(kDt);
@@ -42,8 +42,8 @@ TEST(Lifecycle, ObjectsRunInCreationOrder) {
 }
 
 TEST(Lifecycle, ActivationChanges) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& parent = world.createObject("P");
   GameObject& child = world.createObject("C");
   child.transform().setParent(&parent.transform());
@@ -70,8 +70,8 @@ TEST(Lifecycle, ActivationChanges) {
 }
 
 TEST(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& o = world.createObject("A");
   Recorder& r = addRecorder(o, log, "a");
   r.setEnabled(false);
@@ -84,8 +84,8 @@ TEST(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
 }
 
 TEST(Lifecycle, ParentingUnderAnInactiveObjectDeactivates) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& hidden = world.createObject("Hidden");
   hidden.setActive(false);
   GameObject& o = world.createObject("A");
@@ -98,8 +98,8 @@ TEST(Lifecycle, ParentingUnderAnInactiveObjectDeactivates) {
 }
 
 TEST(Lifecycle, DestructionHappensAtTheEndOfTheFrame) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& parent = world.createObject("P");
   GameObject& child = world.createObject("C");
   child.transform().setParent(&parent.transform());
@@ -138,8 +138,8 @@ TEST(Lifecycle, DelayedDestructionFollowsScaledTime) {
 }
 
 TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& o = world.createObject("A");
   Recorder& r = addRecorder(o, log, "a");
   world.step(kDt);
@@ -170,8 +170,8 @@ class Saboteur : public Component {
 };
 
 TEST(Lifecycle, ChangesDuringUpdateAreSafe) {
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
   World world;
-  Log log;
   GameObject& a = world.createObject("A");
   GameObject& b = world.createObject("B");
   GameObject& c = world.createObject("C");
@@ -196,8 +196,8 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
   };
   for (const Case& c : {Case{1 / 60.0f, 1, 60, 60}, Case{1 / 30.0f, 1, 30, 60}, Case{1 / 60.0f, 0.5f, 60, 30},
                         Case{1 / 60.0f, 0, 60, 0}}) {
-    World world;
     Log log;
+    World world;
     addRecorder(world.createObject("A"), log, "a");
     world.time().timeScale = c.scale;
     for (int i = 0; i < c.frames; ++i) world.step(c.dt);
