@@ -35,6 +35,11 @@ SceneManager::Request* SceneManager::request(std::string_view name, LoadSceneMod
     log::error("scene '{}' cannot be loaded; the open scenes stay", name);
     return nullptr;
   }
+  if (mode == LoadSceneMode::Single && !async) {
+    // A later single load in the same frame wins: the earlier one would only be replaced
+    // before anyone sees it, after running its scene's awake code for nothing.
+    std::erase_if(requests_, [](const auto& q) { return !q->async && q->mode == LoadSceneMode::Single; });
+  }
   auto r = std::make_unique<Request>();
   r->name = std::string(name);
   r->mode = mode;

@@ -74,6 +74,17 @@ TEST(Scenes, SingleLoadReplacesTheOpenScenesAtTheEndOfTheFrame) {
   EXPECT_EQ(world.findWithTag("Player")->name, "Other");
 }
 
+TEST(Scenes, TheLaterOfTwoSingleLoadsInOneFrameWins) {
+  World world(fixtures());
+  std::vector<std::string> loaded;
+  world.scenes().addLoadedListener([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+  world.scenes().loadScene("First");
+  world.scenes().loadScene("Second");
+  world.step(kDt);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Second"});
+  EXPECT_EQ(world.findObjectsOfType<Probe>().size(), 1u) << "no object of the first scene was ever built";
+}
+
 TEST(Scenes, AdditiveLoadKeepsTheOpenScenesAndObjectsKeptAcrossLoadsSurvive) {
   World world(fixtures());
   world.scenes().loadNow("First");
