@@ -1,0 +1,136 @@
+#include "platform/audio/audio.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/headless_audio_backend.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+
+Audio::Audio(World& world, std::unique_ptr<AudioBackend> backend)
+    : world_(world),
+      backend_(backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>(world.time())) {
+  voices_.reserve(64);
+}
+
+Audio::~Audio() = default;
+
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+  for (const Voice& v : voices_) backend_->stopVoice(v.id);
+  backend_ = std::move(backend);
+  for (const Voice& v : voices_) {
+    backend_->startVoice(startOf(v));
+    if (v.paused || listenerPaused_) backend_->setVoicePaused(v.id, true);
+  }
+}
+
+const HeadlessAudioBackend* Audio::recording() const {
+  return dynamic_cast<const HeadlessAudioBackend*>(backend_.get());
+}
+
+const AudioClipInfo* Audio::clip(std::string_view name) {
+  if (!libraryLoaded_) {
+    libraryLoaded_ = true;
+    if (const Json* doc = world_.content().document("audio/clips.json"))
+      library_.load(*doc, (world_.content().root() / "audio/clips.json").string());
+  }
+  const AudioClipInfo* info = library_.find(name);
+  if (!info && reportedClips_.emplace(name).second)
+    log::error("audio clip '{}' is not in {}; it does not play", name,
+               (world_.content().root() / "audio/clips.json").string());
+  return info;
+}
+
+// --- listener --------------------------------------------------------------------------------
+
+void Audio::setListenerVolume(float volume) { listenerVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void Audio::setListenerPaused(bool paused) {
+  if (paused == listenerPaused_) return;
+  listenerPaused_ = paused;
+  for (const Voice& v : voices_)
+    if (!v.paused) backend_->setVoicePaused(v.id, paused);
+}
+
+// --- voices ----------------------------------------------------------------------------------
+
+float Audio::gainOf(const Voice& v) const {
+  if (v.source->mute) return 0;
+  return std::clamp(v.source->volume * v.volumeScale, 0.0f, 1.0f) * listenerVolume_;
+}
+
+bool Audio::loops(const Voice& v) const { return !v.oneShot && v.source->loop; }
+
+VoiceStart Audio::startOf(const Voice& v) const {
+  return VoiceStart{v.id, v.clip, &v.source->gameObject(), v.gain, loops(v), v.oneShot};
+}
+
+VoiceId Audio::start(const AudioSource& source, const AudioClipInfo& clip, float volumeScale, bool oneShot) {
+  Voice& v = voices_.emplace_back(Voice{nextVoice_++, &source, &clip, volumeScale, 0, 0, oneShot, false});
+  v.gain = gainOf(v);
+  backend_->startVoice(startOf(v));
+  if (listenerPaused_) backend_->setVoicePaused(v.id, true);
+  return v.id;
+}
+
+void Audio::stop(VoiceId id) {
+  const size_t before = voices_.size();
+  std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+  if (voices_.size() != before) backend_->stopVoice(id);
+}
+
+void Audio::stopAll(const AudioSource& source) {
+  std::erase_if(voices_, [&](const Voice& v) {
+    if (v.source != &source) return false;
+    backend_->stopVoice(v.id);
+    return true;
+  });
+}
+
+void Audio::setPaused(const AudioSource& source, bool paused) {
+  for (Voice& v : voices_)
+    if (v.source == &source && v.paused != paused) {
+      v.paused = paused;
+      if (!listenerPaused_) backend_->setVoicePaused(v.id, paused);
+    }
+}
+
+const Audio::Voice* Audio::find(VoiceId id) const {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+  return it == voices_.end() ? nullptr : &*it;
+}
+
+bool Audio::isSounding(VoiceId id) const {
+  const Voice* v = find(id);
+  return v && !v->paused;
+}
+
+bool Audio::isPaused(VoiceId id) const {
+  const Voice* v = find(id);
+  return v && v->paused;
+}
+
+void Audio::frameUpdate(float) {
+  const float dt = listenerPaused_ ? 0.0f : world_.time().unscaledDeltaTime;
+  std::erase_if(voices_, [&](Voice& v) {
+    if (!v.paused) v.position += dt;
+    if (v.position >= v.clip->length) {
+      if (!loops(v)) {
+        backend_->stopVoice(v.id);
+        return true;
+      }
+      v.position = std::fmod(v.position, v.clip->length);
+    }
+    if (const float g = gainOf(v); g != v.gain) {
+      v.gain = g;
+      backend_->setVoiceGain(v.id, g);
+    }
+    return false;
+  });
+}
+
+}  // namespace sd

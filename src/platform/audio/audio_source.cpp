@@ -1,0 +1,86 @@
+#include "platform/audio/audio_source.hpp"
+
+#include "platform/audio/audio.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+
+void AudioSource::describe(Describer<AudioSource>& d) {
+  d.field("clip", &AudioSource::clip);
+  d.field("volume", &AudioSource::volume);
+  d.field("mute", &AudioSource::mute);
+  d.field("loop", &AudioSource::loop);
+  d.field("playOnAwake", &AudioSource::playOnAwake);
+  d.op("Play", &AudioSource::play);
+  d.op("Stop", &AudioSource::stop);
+  d.op("Pause", &AudioSource::pause);
+}
+SD_REGISTER_COMPONENT(AudioSource);
+
+namespace {
+constexpr uint8_t kNoService = 1, kDisabled = 2, kNoClip = 4;
+}
+
+void AudioSource::awake() { audio_ = world().system<Audio>(); }
+
+void AudioSource::onEnable() {
+  if (playOnAwake && !clip.empty()) play();
+}
+
+void AudioSource::onDisable() {
+  if (audio_) audio_->stopAll(*this);
+  voice_ = 0;
+}
+
+bool AudioSource::canPlay(const AudioClip& c) {
+  auto report = [this](uint8_t problem) {
+    const bool first = !(reported_ & problem);
+    reported_ |= problem;
+    return first;
+  };
+  if (!audio_) {
+    if (report(kNoService))
+      log::error("object '{}': the world has no audio service; its AudioSource is silent",
+                 gameObject().path());
+    return false;
+  }
+  if (!isActiveAndEnabled()) {
+    if (report(kDisabled)) log::warn("object '{}': a disabled AudioSource cannot play", gameObject().path());
+    return false;
+  }
+  if (c.empty()) {
+    if (report(kNoClip))
+      log::error("object '{}': the AudioSource was asked to play without a clip", gameObject().path());
+    return false;
+  }
+  return true;
+}
+
+void AudioSource::play() {
+  if (!canPlay(clip)) return;
+  if (voice_ && audio_->isPaused(voice_)) return audio_->setPaused(*this, false);
+  const AudioClipInfo* info = audio_->clip(clip.name);
+  if (!info) return;
+  if (voice_) audio_->stop(voice_);
+  voice_ = audio_->start(*this, *info, 1, false);
+}
+
+void AudioSource::stop() {
+  if (audio_) audio_->stopAll(*this);
+  voice_ = 0;
+}
+
+void AudioSource::pause() {
+  if (audio_) audio_->setPaused(*this, true);
+}
+
+bool AudioSource::isPlaying() const { return voice_ && audio_->isSounding(voice_); }
+
+void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
+  if (!canPlay(c)) return;
+  if (const AudioClipInfo* info = audio_->clip(c.name)) audio_->start(*this, *info, volumeScale, true);
+}
+
+}  // namespace sd

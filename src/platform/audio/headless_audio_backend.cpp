@@ -1,0 +1,39 @@
+#include "platform/audio/headless_audio_backend.hpp"
+
+#include <algorithm>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/game_object.hpp"
+
+namespace sd {
+
+void HeadlessAudioBackend::startVoice(const VoiceStart& v) {
+  plays_.push_back(AudioPlayRecord{v.source ? v.source->path() : std::string(),
+                                   v.clip ? v.clip->name : std::string(), v.gain, v.oneShot, v.loop,
+                                   time_.frameCount, time_.time});
+  voices_.push_back(Voice{v.id, plays_.size() - 1, v.gain, false});
+}
+
+void HeadlessAudioBackend::stopVoice(VoiceId id) {
+  std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
+}
+
+void HeadlessAudioBackend::setVoiceGain(VoiceId id, float gain) {
+  if (Voice* v = find(id)) v->gain = gain;
+}
+
+void HeadlessAudioBackend::setVoicePaused(VoiceId id, bool paused) {
+  if (Voice* v = find(id)) v->paused = paused;
+}
+
+HeadlessAudioBackend::Voice* HeadlessAudioBackend::find(VoiceId id) {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+  return it == voices_.end() ? nullptr : &*it;
+}
+
+const HeadlessAudioBackend::Voice* HeadlessAudioBackend::voiceOf(size_t play) const {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [play](const Voice& v) { return v.play == play; });
+  return it == voices_.end() ? nullptr : &*it;
+}
+
+}  // namespace sd

@@ -1,0 +1,53 @@
+#pragma once
+// The backend of a world without a sound device: it records every voice started, with the
+// frame and game time of the start, and keeps the voices still sounding, so tests and the
+// headless runner can see what the player would hear.
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_backend.hpp"
+#include "platform/core/time.hpp"
+
+namespace sd {
+
+struct AudioPlayRecord {
+  std::string source;  // path of the source's object
+  std::string clip;
+  float volume = 0;  // the gain at the start: source volume x one-shot scale, 0 when muted
+  bool oneShot = false;
+  bool loop = false;
+  uint64_t frame = 0;
+  double time = 0;  // scaled game time
+};
+
+class HeadlessAudioBackend final : public AudioBackend {
+ public:
+  explicit HeadlessAudioBackend(const Time& time) : time_(time) {}
+
+  struct Voice {
+    VoiceId id = 0;
+    size_t play = 0;  // index into plays()
+    float gain = 0;
+    bool paused = false;
+  };
+
+  void startVoice(const VoiceStart& voice) override;
+  void stopVoice(VoiceId id) override;
+  void setVoiceGain(VoiceId id, float gain) override;
+  void setVoicePaused(VoiceId id, bool paused) override;
+
+  // Every start since the world began, in order.
+  const std::vector<AudioPlayRecord>& plays() const { return plays_; }
+  // The voice of plays()[play] while it still sounds; null once it stopped.
+  const Voice* voiceOf(size_t play) const;
+  size_t voiceCount() const { return voices_.size(); }
+
+ private:
+  Voice* find(VoiceId id);
+
+  const Time& time_;
+  std::vector<AudioPlayRecord> plays_;
+  std::vector<Voice> voices_;
+};
+
+}  // namespace sd

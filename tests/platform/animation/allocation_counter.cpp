@@ -1,0 +1,20 @@
+// Kept out of the test files: with the replacement visible, g++ warns about free() on memory
+// from operator new wherever it inlines both.
+#include "allocation_counter.hpp"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+size_t allocations = 0;
+}  // namespace
+
+void* operator new(size_t size) {
+  ++allocations;
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+
+size_t sd::test::allocationCount() { return allocations; }

@@ -1,0 +1,295 @@
+#include "platform/audio/audio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/headless_audio_backend.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/content/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+namespace {
+
+// Frames of 1/8 s: "click" (0.25 s) lasts two frames, "theme" (2 s) sixteen.
+constexpr float kFrame = 0.125f;
+
+// Runs an action in the update of one chosen frame, as game code would.
+class AtFrame : public Component {
+ public:
+  uint64_t frame = 0;
+  std::function<void()> action;
+
+ protected:
+  void update() override {
+    if (time().frameCount == frame) action();
+  }
+};
+
+class AudioTest : public ::testing::Test {
+ protected:
+  World world{WorldConfig{"tests/fixtures/audio"}};
+  Audio& audio = world.addSystem<Audio>(world);
+  const HeadlessAudioBackend& heard = *audio.recording();
+
+  AudioSource& source(const std::string& name = "Radio", const std::string& clip = "theme") {
+    auto& s = world.createObject(name).addComponent<AudioSource>();
+    s.playOnAwake = false;
+    s.clip = AudioClip{clip};
+    return s;
+  }
+  void at(uint64_t frame, std::function<void()> action) {
+    auto& c = world.createObject("script").addComponent<AtFrame>();
+    c.frame = frame;
+    c.action = std::move(action);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.step(kFrame);
+  }
+};
+
+TEST_F(AudioTest, PlayIsRecordedWithItsFrameAndLastsTheClip) {
+  GameObject& street = world.createObject("Street");
+  AudioSource& radio = source();
+  radio.gameObject().transform().setParent(&street.transform());
+  radio.volume = 0.5f;
+  at(3, [&] { radio.play(); });
+  frames(3);
+  ASSERT_EQ(heard.plays().size(), 1u);
+  const AudioPlayRecord& r = heard.plays()[0];
+  EXPECT_EQ(r.source, "Street/Radio");
+  EXPECT_EQ(r.clip, "theme");
+  EXPECT_FLOAT_EQ(r.volume, 0.5f);
+  EXPECT_FALSE(r.oneShot);
+  EXPECT_FALSE(r.loop);
+  EXPECT_EQ(r.frame, 3u);
+  EXPECT_DOUBLE_EQ(r.time, 3 * kFrame);
+  frames(14);
+  EXPECT_TRUE(radio.isPlaying());
+  frames(1);
+  EXPECT_FALSE(radio.isPlaying()) << "two seconds after its start";
+  EXPECT_EQ(heard.voiceOf(0), nullptr);
+
+  radio.play();
+  frames(4);
+  radio.play();
+  EXPECT_EQ(heard.plays().size(), 3u);
+  EXPECT_EQ(heard.voiceCount(), 1u) << "playing again restarts the clip";
+  frames(15);
+  EXPECT_TRUE(radio.isPlaying());
+}
+
+TEST_F(AudioTest, OneShotsPlayAtTheirVolumeOverTheClip) {
+  struct Case {
+    float volume, scale, heard;
+  };
+  const Case cases[] = {{1, 0.7f, 0.7f}, {0.8f, 0.5f, 0.4f}, {0.5f, 3, 1}, {1, 0, 0}};
+  for (const Case& c : cases) {
+    AudioSource& s = source("Hero");
+    s.volume = c.volume;
+    s.playOneShot(AudioClip{"click"}, c.scale);
+    const AudioPlayRecord& r = heard.plays().back();
+    EXPECT_TRUE(r.oneShot);
+    EXPECT_EQ(r.clip, "click");
+    EXPECT_FLOAT_EQ(r.volume, c.heard) << c.volume << " x " << c.scale;
+  }
+
+  AudioSource& s = source("Hero");
+  s.play();
+  s.playOneShot(AudioClip{"click"});
+  s.playOneShot(AudioClip{"click"});
+  EXPECT_EQ(heard.voiceCount(), 3u + std::size(cases)) << "one-shots overlap each other and the clip";
+  frames(2);
+  EXPECT_EQ(heard.voiceCount(), 1u);
+  EXPECT_TRUE(s.isPlaying()) << "the clip goes on; one-shots do not count as playing";
+}
+
+TEST_F(AudioTest, MuteAndListenerVolume) {
+  AudioSource& cam = source("Maincam");
+  cam.mute = true;
+  cam.volume = 0.8f;
+  cam.play();
+  cam.playOneShot(AudioClip{"theme"});
+  EXPECT_FLOAT_EQ(heard.plays()[0].volume, 0);
+  EXPECT_FLOAT_EQ(heard.plays()[1].volume, 0);
+  frames(1);
+  EXPECT_TRUE(cam.isPlaying()) << "a muted source plays on, silently";
+  cam.mute = false;
+  frames(1);
+  ASSERT_TRUE(heard.voiceOf(0) && heard.voiceOf(1));
+  EXPECT_FLOAT_EQ(heard.voiceOf(0)->gain, 0.8f) << "unmuting is heard from the next frame update";
+  EXPECT_FLOAT_EQ(heard.voiceOf(1)->gain, 0.8f);
+  audio.setListenerVolume(0.5f);
+  cam.volume = 1;
+  frames(1);
+  EXPECT_FLOAT_EQ(heard.voiceOf(0)->gain, 0.5f);
+  cam.playOneShot(AudioClip{"click"}, 0.5f);
+  EXPECT_FLOAT_EQ(heard.plays().back().volume, 0.25f);
+}
+
+TEST_F(AudioTest, ADisabledSourceIsSilent) {
+  AudioSource& off = source("Off");
+  off.setEnabled(false);
+  AudioSource& hidden = source("Hidden");
+  hidden.gameObject().setActive(false);
+  log::Capture log;
+  off.play();
+  off.play();
+  off.playOneShot(AudioClip{"click"});
+  hidden.play();
+  EXPECT_TRUE(heard.plays().empty());
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_TRUE(log.contains("object 'Off': a disabled AudioSource cannot play"));
+  EXPECT_TRUE(log.contains("object 'Hidden': a disabled AudioSource cannot play"));
+
+  AudioSource& on = source("On");
+  on.play();
+  on.playOneShot(AudioClip{"click"});
+  on.setEnabled(false);
+  EXPECT_FALSE(on.isPlaying());
+  EXPECT_EQ(heard.voiceCount(), 0u) << "disabling a source stops its clip and its one-shots";
+  on.playOnAwake = true;
+  at(2, [&] { on.setEnabled(true); });
+  frames(2);
+  EXPECT_TRUE(on.isPlaying()) << "playOnAwake starts the clip when the source is enabled again";
+  EXPECT_EQ(heard.plays().back().frame, 2u);
+}
+
+TEST_F(AudioTest, PauseResumeAndStop) {
+  AudioSource& s = source();
+  s.play();
+  s.playOneShot(AudioClip{"click"});
+  frames(1);
+  s.pause();
+  EXPECT_FALSE(s.isPlaying());
+  ASSERT_TRUE(heard.voiceOf(0) && heard.voiceOf(1));
+  EXPECT_TRUE(heard.voiceOf(0)->paused && heard.voiceOf(1)->paused) << "one-shots pause with the clip";
+  frames(20);
+  s.play();
+  EXPECT_EQ(heard.plays().size(), 2u) << "play resumes a paused clip";
+  EXPECT_TRUE(s.isPlaying());
+  ASSERT_TRUE(heard.voiceOf(0));
+  EXPECT_FALSE(heard.voiceOf(0)->paused);
+  frames(14);
+  EXPECT_TRUE(s.isPlaying());
+  frames(1);
+  EXPECT_FALSE(s.isPlaying()) << "the time paused did not count";
+
+  s.play();
+  s.stop();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(heard.voiceCount(), 0u);
+}
+
+TEST_F(AudioTest, Looping) {
+  AudioSource& s = source();
+  s.loop = true;
+  s.play();
+  frames(40);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_EQ(heard.plays().size(), 1u);
+  EXPECT_TRUE(heard.plays()[0].loop);
+  s.loop = false;
+  frames(3);  // 43 frames: 5.375 s, the third pass ends at 6 s
+  EXPECT_TRUE(s.isPlaying());
+  frames(5);
+  EXPECT_FALSE(s.isPlaying()) << "clearing loop ends the clip at the end of its pass";
+}
+
+TEST_F(AudioTest, SoundsRunOnTheUnscaledClockAndStopWithTheListener) {
+  AudioSource& s = source();
+  world.time().timeScale = 0;
+  s.play();
+  frames(16);
+  EXPECT_FALSE(s.isPlaying()) << "a paused game does not hold sounds";
+
+  world.time().timeScale = 1;
+  frames(2);
+  s.play();
+  EXPECT_DOUBLE_EQ(heard.plays().back().time, 2 * kFrame) << "records carry the scaled game time";
+  audio.setListenerPaused(true);
+  ASSERT_TRUE(heard.voiceOf(1));
+  EXPECT_TRUE(heard.voiceOf(1)->paused);
+  s.playOneShot(AudioClip{"click"});
+  ASSERT_TRUE(heard.voiceOf(2));
+  EXPECT_TRUE(heard.voiceOf(2)->paused) << "what starts under a paused listener waits too";
+  frames(40);
+  EXPECT_TRUE(s.isPlaying());
+  audio.setListenerPaused(false);
+  frames(2);
+  EXPECT_EQ(heard.voiceOf(2), nullptr);
+  EXPECT_TRUE(s.isPlaying());
+  ASSERT_TRUE(heard.voiceOf(1));
+  EXPECT_FALSE(heard.voiceOf(1)->paused);
+}
+
+TEST_F(AudioTest, BadRequestsLogOnce) {
+  AudioSource& a = source("A", "nope");
+  AudioSource& b = source("B", "nope");
+  AudioSource& none = source("C", "");
+  log::Capture log;
+  a.play();
+  b.play();
+  a.playOneShot(AudioClip{"nope"});
+  none.play();
+  none.play();
+  none.playOneShot(AudioClip{});
+  EXPECT_TRUE(heard.plays().empty());
+  EXPECT_EQ(log.lines().size(), 2u) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+  EXPECT_TRUE(log.contains("audio clip 'nope' is not in tests/fixtures/audio/audio/clips.json"));
+  EXPECT_TRUE(log.contains("object 'C': the AudioSource was asked to play without a clip"));
+
+  World bare;
+  log::Capture bareLog;
+  auto& lonely = bare.createObject("Lonely").addComponent<AudioSource>();
+  lonely.clip = AudioClip{"click"};
+  lonely.play();
+  lonely.play();
+  EXPECT_EQ(bareLog.lines().size(), 1u);
+  EXPECT_TRUE(bareLog.contains("object 'Lonely': the world has no audio service"));
+}
+
+TEST_F(AudioTest, BrokenClipListEntriesAreSkipped) {
+  World w{WorldConfig{"tests/fixtures/audio/none"}};
+  w.content().addDocument("audio/clips.json", Json::parse(R"({
+    "ok": 1, "negative": -1, "word": "long", "badFile": {"length": 1, "file": 3}, "defaultFile": {"length": 2}})"));
+  Audio& a = w.addSystem<Audio>(w);
+  log::Capture log;
+  const AudioClipInfo* ok = a.clip("ok");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->file, "ok.wav");
+  EXPECT_FLOAT_EQ(a.clip("defaultFile")->length, 2);
+  EXPECT_EQ(log.lines().size(), 3u) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+  EXPECT_TRUE(log.contains("clip 'negative' needs a positive length"));
+  EXPECT_TRUE(log.contains("clip 'word' needs a positive length"));
+  EXPECT_TRUE(log.contains("clip 'badFile': \"file\" must be a path"));
+  EXPECT_FALSE(a.clip("badFile"));
+}
+
+TEST_F(AudioTest, SceneSourcesPlayOnAwake) {
+  world.content().addDocument("scenes/Menu.json", Json::parse(R"({"objects": [
+    {"id": 1, "name": "Maincam", "components": [
+      {"type": "AudioSource", "fields": {"clip": "theme", "volume": 0.6, "loop": true}}]},
+    {"id": 2, "name": "Button", "components": [
+      {"type": "AudioSource", "fields": {"clip": "click", "playOnAwake": false}}]},
+    {"id": 3, "name": "Off", "components": [{"type": "AudioSource", "enabled": false, "fields": {"clip": "click"}}]},
+    {"id": 4, "name": "Later", "active": false, "components": [{"type": "AudioSource", "fields": {"clip": "click"}}]}
+  ]})"));
+  ASSERT_TRUE(world.scenes().loadNow("Menu"));
+  ASSERT_EQ(heard.plays().size(), 1u);
+  EXPECT_EQ(heard.plays()[0].source, "Maincam");
+  EXPECT_FLOAT_EQ(heard.plays()[0].volume, 0.6f);
+  EXPECT_TRUE(heard.plays()[0].loop);
+  GameObject* later = world.findByPath("Later");
+  at(5, [later] { later->setActive(true); });
+  frames(5);
+  ASSERT_EQ(heard.plays().size(), 2u);
+  EXPECT_EQ(heard.plays()[1].source, "Later");
+  EXPECT_EQ(heard.plays()[1].frame, 5u);
+}
+
+}  // namespace
+}  // namespace sd
