@@ -5,6 +5,7 @@
 #include "app/input_script.hpp"
 #include "app/services.hpp"
 #include "app/state_dump.hpp"
+#include "platform/analytics/event_analytics.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
@@ -22,6 +23,7 @@ int runHeadless(const RunOptions& o) {
 
   World world(WorldConfig{contentDir, o.seed, prefs.get()});
   installServices(world);
+  if (auto* analytics = world.system<EventAnalytics>()) analytics->writeToFolder(dataDir);
 
   std::string scene = o.scene;
   if (scene.empty()) {

@@ -1,5 +1,7 @@
 #include "app/services.hpp"
 
+#include "platform/adsdk/ad_sdk.hpp"
+#include "platform/analytics/event_analytics.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/world.hpp"
@@ -9,6 +11,8 @@ namespace sd {
 void installServices(World& world) {
   world.addSystem<AnimationSystem>(world);
   world.addSystem<Audio>(world);
+  world.addSystem<EventAnalytics>(world.time());
+  world.addSystem<AdSdk>(world.time(), world.random(), world.content());
 }
 
 }  // namespace sd

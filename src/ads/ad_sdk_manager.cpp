@@ -1,0 +1,174 @@
+#include "ads/ad_sdk_manager.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+
+void AdSdkManager::describe(Describer<AdSdkManager>& d) {
+  d.field("SdkKey", &AdSdkManager::SdkKey);
+  d.field("InterstitialAdUnitId", &AdSdkManager::InterstitialAdUnitId);
+  d.field("RewardedAdUnitId", &AdSdkManager::RewardedAdUnitId);
+  d.field("BannerAdUnitId", &AdSdkManager::BannerAdUnitId);
+  d.field("MRecAdUnitId", &AdSdkManager::MRecAdUnitId);
+  d.field("isBannerShowing", &AdSdkManager::isBannerShowing);
+  d.field("interstitialRetryAttempt", &AdSdkManager::interstitialRetryAttempt);
+  d.field("rewardedRetryAttempt", &AdSdkManager::rewardedRetryAttempt);
+  d.op("ShowNative", &AdSdkManager::ShowNative);
+  d.op("HideNative", &AdSdkManager::HideNative);
+  d.op("ToggleBannerVisibility", &AdSdkManager::ToggleBannerVisibility);
+  d.op("LoadInterstitial", &AdSdkManager::LoadInterstitial);
+  d.op("LoadRewardedAd", &AdSdkManager::LoadRewardedAd);
+}
+SD_REGISTER_COMPONENT(AdSdkManager);
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle.
+
+// Each time a scene holding a manager loads.
+void AdSdkManager::awake() {
+  if (instance) {
+    world().destroy(gameObject());
+    return;
+  }
+  instance = this;
+  world().dontDestroyOnLoad(gameObject());
+  // Found here, not in start, so callers in the scene's first frame already reach the SDK.
+  sdk_ = world().system<AdSdk>();
+  if (!sdk_)
+    log::error("AdSdkManager on '{}': the world has no ad SDK; no advert will show", gameObject().name);
+}
+
+// Once, for the surviving manager.
+void AdSdkManager::start() {
+  if (!sdk_) return;
+  sdk_->initialised.subscribe(this, &AdSdkManager::OnSdkInitialized);
+  sdk_->setSdkKey(SdkKey);
+  sdk_->initialise();
+}
+
+void AdSdkManager::onDestroy() {
+  // Only the live manager subscribed, and it goes only with its world.
+  if (sdk_) sdk_->unsubscribeAll(this);
+}
+
+void AdSdkManager::OnSdkInitialized(const AdSdkConfiguration&) {
+  InitializeInterstitialAds();
+  InitializeRewardedAds();
+  InitializeBannerAds();
+  // Shows the banner; nothing else toggles it, so it stays while the game runs.
+  ToggleBannerVisibility();
+  InitializeMRecAds();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interstitials. Displayed, clicked and revenue events are not acted upon.
+
+void AdSdkManager::InitializeInterstitialAds() {
+  sdk_->interstitial.loaded.subscribe(this, &AdSdkManager::OnInterstitialLoadedEvent);
+  sdk_->interstitial.loadFailed.subscribe(this, &AdSdkManager::OnInterstitialLoadFailedEvent);
+  sdk_->interstitial.displayFailed.subscribe(this, &AdSdkManager::OnInterstitialDisplayFailedEvent);
+  sdk_->interstitial.hidden.subscribe(this, &AdSdkManager::OnInterstitialHiddenEvent);
+  LoadInterstitial();
+}
+
+void AdSdkManager::LoadInterstitial() {
+  if (sdk_) sdk_->loadInterstitial(InterstitialAdUnitId);
+}
+
+void AdSdkManager::ShowInterstitial(Action action) {
+  InGameAdCallBack = std::move(action);
+  if (IsInterLoaded()) sdk_->showInterstitial(InterstitialAdUnitId);
+}
+
+bool AdSdkManager::IsInterLoaded() { return sdk_ && sdk_->isInterstitialReady(InterstitialAdUnitId); }
+
+void AdSdkManager::OnInterstitialLoadedEvent(const AdInfo&) { interstitialRetryAttempt = 0; }
+
+void AdSdkManager::OnInterstitialLoadFailedEvent(const std::string&, const AdError&) {
+  ++interstitialRetryAttempt;
+  const double delay = static_cast<double>(1 << std::min(6, interstitialRetryAttempt));
+  invoke(&AdSdkManager::LoadInterstitial, delay);
+}
+
+void AdSdkManager::OnInterstitialDisplayFailedEvent(const AdError&, const AdInfo&) { LoadInterstitial(); }
+
+void AdSdkManager::OnInterstitialHiddenEvent(const AdInfo&) {
+  // Run from a copy: the action may request the next interstitial, which replaces
+  // InGameAdCallBack while it runs.
+  if (InGameAdCallBack) {
+    const Action action = InGameAdCallBack;
+    action();
+  }
+  LoadInterstitial();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewarded videos. Displayed, clicked and revenue events are not acted upon.
+
+void AdSdkManager::InitializeRewardedAds() {
+  sdk_->rewarded.loaded.subscribe(this, &AdSdkManager::OnRewardedAdLoadedEvent);
+  sdk_->rewarded.loadFailed.subscribe(this, &AdSdkManager::OnRewardedAdLoadFailedEvent);
+  sdk_->rewarded.displayFailed.subscribe(this, &AdSdkManager::OnRewardedAdDisplayFailedEvent);
+  sdk_->rewarded.hidden.subscribe(this, &AdSdkManager::OnRewardedAdHiddenEvent);
+  sdk_->rewarded.receivedReward.subscribe(this, &AdSdkManager::OnRewardedAdReceivedRewardEvent);
+  LoadRewardedAd();
+}
+
+void AdSdkManager::LoadRewardedAd() {
+  if (sdk_) sdk_->loadRewardedAd(RewardedAdUnitId);
+}
+
+void AdSdkManager::ShowRewardedAd(Action action) {
+  if (!sdk_ || !sdk_->isRewardedAdReady(RewardedAdUnitId)) return;
+  CallBack = std::move(action);
+  sdk_->showRewardedAd(RewardedAdUnitId);
+}
+
+void AdSdkManager::OnRewardedAdLoadedEvent(const AdInfo&) { rewardedRetryAttempt = 0; }
+
+void AdSdkManager::OnRewardedAdLoadFailedEvent(const std::string&, const AdError&) {
+  ++rewardedRetryAttempt;
+  const double delay = static_cast<double>(1 << std::min(6, rewardedRetryAttempt));
+  invoke(&AdSdkManager::LoadRewardedAd, delay);
+}
+
+void AdSdkManager::OnRewardedAdDisplayFailedEvent(const AdError&, const AdInfo&) { LoadRewardedAd(); }
+
+void AdSdkManager::OnRewardedAdHiddenEvent(const AdInfo&) { LoadRewardedAd(); }
+
+// The label and amount are the SDK's; the action pays the game's own reward.
+void AdSdkManager::OnRewardedAdReceivedRewardEvent(const AdReward&, const AdInfo&) {
+  if (CallBack) CallBack();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Banner and medium rectangle. Their loaded, load-failed, clicked and revenue events are not
+// acted upon.
+
+void AdSdkManager::InitializeBannerAds() { sdk_->createBanner(BannerAdUnitId, BannerPosition::TopCenter); }
+
+void AdSdkManager::ToggleBannerVisibility() {
+  if (sdk_) {
+    if (isBannerShowing)
+      sdk_->hideBanner(BannerAdUnitId);
+    else
+      sdk_->showBanner(BannerAdUnitId);
+  }
+  isBannerShowing = !isBannerShowing;
+}
+
+void AdSdkManager::InitializeMRecAds() { sdk_->createMRec(MRecAdUnitId, 0, 56); }
+
+void AdSdkManager::ShowNative() {
+  if (sdk_) sdk_->showMRec(MRecAdUnitId);
+}
+
+void AdSdkManager::HideNative() {
+  if (sdk_) sdk_->hideMRec(MRecAdUnitId);
+}
+
+}  // namespace sd
