@@ -17,11 +17,12 @@ bool InputMap::load(const std::filesystem::path& file) {
   try {
     const auto j = nlohmann::json::parse(in);
     InputMap m;
-    for (const auto& [name, a] : j.value("axes", nlohmann::json::object()).items())
+    const auto axes = j.value("axes", nlohmann::json::object());
+    const auto buttons = j.value("buttons", nlohmann::json::object());
+    for (const auto& [name, a] : axes.items())
       m.axes[name] = Axis{a.value("positive", std::vector<std::string>{}),
                           a.value("negative", std::vector<std::string>{})};
-    for (const auto& [name, keys] : j.value("buttons", nlohmann::json::object()).items())
-      m.buttons[name] = keys.get<std::vector<std::string>>();
+    for (const auto& [name, keys] : buttons.items()) m.buttons[name] = keys.get<std::vector<std::string>>();
     *this = std::move(m);
     return true;
   } catch (const std::exception& e) {
