@@ -34,7 +34,7 @@ foreach(folder ${SD_GAME_FOLDERS})
 endforeach()
 
 # What the tests of one service folder (tests/platform/NAME) link besides sd_core and sd_NAME.
-set(SD_TEST_DEPS_ui sd_camera sd_physics)
+set(SD_TEST_DEPS_ui sd_camera)
 set(SD_TEST_DEPS_devices sd_ui sd_camera sd_physics)
 set(SD_TEST_DEPS_navigation sd_physics)
-set(SD_TEST_DEPS_render sd_camera)
+set(SD_TEST_DEPS_render sd_camera sd_animation)

@@ -4,13 +4,19 @@
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/camera/screen.hpp"
 #include "platform/core/world.hpp"
+#include "platform/ui/gui.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace sd {
 
 void installServices(World& world) {
+  world.addSystem<Screen>();
   world.addSystem<AnimationSystem>(world);
   world.addSystem<Audio>(world);
+  world.addSystem<UiSystem>(world);
+  world.addSystem<Gui>();
   world.addSystem<EventAnalytics>(world.time());
   world.addSystem<AdSdk>(world.time(), world.random(), world.content());
 }
