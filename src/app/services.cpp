@@ -6,17 +6,23 @@
 #include "platform/audio/audio.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/world.hpp"
+#include "platform/devices/touch_gestures.hpp"
+#include "platform/navigation/navigation.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace sd {
 
 void installServices(World& world) {
+  world.addSystem<Physics>(world);
   world.addSystem<Screen>();
   world.addSystem<AnimationSystem>(world);
   world.addSystem<Audio>(world);
+  world.addSystem<Navigation>(world);
   world.addSystem<UiSystem>(world);
   world.addSystem<Gui>();
+  world.addSystem<TouchGestures>(world);
   world.addSystem<EventAnalytics>(world.time());
   world.addSystem<AdSdk>(world.time(), world.random(), world.content());
 }

@@ -1,0 +1,86 @@
+#pragma once
+// The navigation service: one walkable mesh over the static geometry of the loaded scenes, the
+// path searches of the agents, and their movement once per frame.
+//
+// The mesh is built lazily, on the first agent query after a scene was loaded or unloaded, and
+// only when the geometry actually changed. Path searches are queued and served in the frame
+// update within a budget, so a crowd that re-plans at once spreads over a few frames (its agents
+// report pathPending meanwhile) instead of stalling one.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/subsystem.hpp"
+#include "platform/navigation/nav_mesh_builder.hpp"
+
+namespace sd {
+
+class World;
+class NavMeshAgent;
+
+struct NavQueryDeleter {
+  void operator()(dtNavMeshQuery* q) const;
+};
+
+class Navigation final : public Subsystem {
+ public:
+  explicit Navigation(World& world, NavMeshSettings settings = {});
+  ~Navigation() override;
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+
+  // The mesh is built from these boxes instead of the loaded scenes' colliders from now on
+  // (tools and tests).
+  void setGeometry(std::vector<NavBox> boxes);
+  // Builds the mesh when the geometry changed since the last build; false when nothing is
+  // walkable.
+  bool ensureMesh();
+
+  // Full path searches served per frame; the rest wait for the next frames.
+  int searchesPerFrame = 32;
+
+  void frameUpdate(float dt) override;
+  void sceneUnloading(Scene& scene) override;
+
+ private:
+  friend class NavMeshAgent;
+  // Moves on with every rebuild, so agents know their polygon ids went stale; zero means none.
+  uint32_t generation() const { return generation_; }
+  dtNavMeshQuery& query() { return *query_; }
+  const dtQueryFilter& filter() const { return filter_; }
+  // The polygon and point of the mesh nearest to `p` within the box of `halfExtents`.
+  bool nearest(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& onMesh) const;
+  // The same for a destination; remembers the last answer, since a crowd chasing one target
+  // asks for the same point many times a frame.
+  bool nearestGoal(Vec3 p, dtPolyRef& ref, Vec3& onMesh);
+  void addAgent(NavMeshAgent& agent);
+  void removeAgent(NavMeshAgent& agent);
+  // An agent without a usable path waits in `urgent`; one that follows a path that could be
+  // better (its target was dragged along, or the path was cut at its length) in `refresh`.
+  void requestSearch(NavMeshAgent& agent, bool urgent);
+  void serveSearches();
+
+  World& world_;
+  NavMeshSettings settings_;
+  std::optional<std::vector<NavBox>> fixedGeometry_;
+  std::vector<NavBox> builtFrom_;
+  bool dirty_ = true;
+  bool built_ = false;
+  uint32_t generation_ = 0;
+  NavMeshPtr mesh_;
+  std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query_;
+  dtQueryFilter filter_;
+  std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshAgent*> urgent_, refresh_;
+  std::vector<dtPolyRef> pathScratch_;
+  struct GoalSample {
+    uint32_t generation = 0;
+    Vec3 asked, onMesh;
+    dtPolyRef ref = 0;
+  } lastGoal_;
+};
+
+}  // namespace sd

@@ -1,0 +1,14 @@
+#pragma once
+// The static world as the navigation mesh sees it: every solid (non-trigger) box collider of the
+// loaded scenes' active objects that no simulated rigid body moves, in world space.
+#include <vector>
+
+#include "platform/navigation/nav_mesh_builder.hpp"
+
+namespace sd {
+
+class World;
+
+std::vector<NavBox> gatherStaticBoxes(const World& world);
+
+}  // namespace sd

@@ -1,0 +1,125 @@
+#include "scripting/useful_functions.hpp"
+
+#include "ads/ad_sdk_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/devices/virtual_joystick.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "scripting/dogsactive.hpp"
+#include "story/quest_manager.hpp"
+#include "story/quests.hpp"
+#include "story/saved_state.hpp"
+#include "story/show.hpp"
+
+namespace sd {
+
+bool UsefulFunctions::car = false;
+
+void StartCutscene_class::describe(Describer<StartCutscene_class>& d) {
+  d.field("cutsceneParent", &StartCutscene_class::cutsceneParent);
+  d.field("cutsceneTime", &StartCutscene_class::cutsceneTime);
+}
+
+UsefulFunctions* UsefulFunctions::Instance() {
+  static Handle<UsefulFunctions> cached;
+  if (!cached)
+    if (World* w = World::current()) cached = w->findObjectOfType<UsefulFunctions>();
+  return cached.get();
+}
+
+void UsefulFunctions::start() {
+  log::warn(
+      "UsefulFunctions: vehicle switching, guidance arrows, conversations, the character switch of the "
+      "opening cut-scene and the story sequences are not built yet");
+}
+
+void UsefulFunctions::EnableCanvas_Hud() {
+  story::show(canvas_hud, true);
+  story::show(joystic, true);
+}
+
+void UsefulFunctions::DisableCanvas_Hud() {
+  story::show(canvas_hud, false);
+  // A finger still held on the joystick must not keep steering while it is hidden.
+  if (GameObject* j = joystic.get(); j && j->transform().childCount() > 0)
+    if (auto* stick = j->transform().child(0)->gameObject().getComponent<VirtualJoystick>())
+      stick->touchId = -1;
+  story::show(joystic, false);
+}
+
+Routine UsefulFunctions::StartLevelCutscene() {
+  // 1.
+  const int level = world().prefs().getInt(keys::Quest);
+  DisableCanvas_Hud();
+  // 2. The first level's cut-scene plays the player's own entrance.
+  if (level == 0) {
+    story::show(player, false);
+    story::show(bodyguardsFollow, false);
+  }
+  // 3.
+  QuestManager* quest = QuestManager::Instance();
+  auto* quests = gameObject().getComponent<Quests>();
+  if (quest && quests && level >= 0 && static_cast<size_t>(level) < quests->allQuests.size())
+    if (Image* box = quest->infoBox.get())
+      if (Text* t = box->gameObject().getComponentInChildren<Text>(true))
+        t->text = quests->allQuests[static_cast<size_t>(level)].statement;
+  // 5. (4, the character switch, comes with the player's character switcher.)
+  const StartCutscene_class* set = level >= 0 && static_cast<size_t>(level) < strtCutscenes.size()
+                                       ? &strtCutscenes[static_cast<size_t>(level)]
+                                       : nullptr;
+  if (!set)
+    log::error("UsefulFunctions on '{}': no opening cut-scene for level {} in 'strtCutscenes'",
+               gameObject().path(), level);
+  Handle<GameObject> cam = quest ? quest->CutSceneCam : Handle<GameObject>();
+  Handle<GameObject> parent = set ? set->cutsceneParent : Handle<GameObject>();
+  story::show(cam, true);
+  story::show(parent, true);
+  // 6.
+  co_await Wait(set ? set->cutsceneTime : 0.0);
+  // 7.
+  story::show(cam, false);
+  story::show(parent, false);
+  // 8.
+  if (auto* roots = gameObject().getComponent<dogsactive>()) {
+    story::show(roots->cams, true);
+    roots->EnableDialogBoxAndButton();
+  }
+  // 9.
+  if (level == 0) {
+    story::show(player, true);
+    story::show(bodyguardsFollow, true);
+  }
+  // 10. The HUD stays hidden until the box is confirmed.
+  if (QuestManager* q = QuestManager::Instance()) story::show(q->infoBox, true);
+  if (auto* ads = AdSdkManager::instance.get()) ads->ShowNative();
+}
+
+void UsefulFunctions::SuccessLevel() {
+  if (QuestManager* q = QuestManager::Instance()) q->isSuccess = true;
+  for (const char* tag : {"arrow", "arrowCar"})
+    if (GameObject* a = world().findWithTag(tag); a && a->transform().childCount() > 0)
+      a->transform().child(0)->gameObject().setActive(false);
+}
+
+void UsefulFunctions::GameFail() {
+  if (QuestManager* q = QuestManager::Instance()) q->GameOver();
+}
+
+void UsefulFunctions::describe(Describer<UsefulFunctions>& d) {
+  d.field("strtCutscenes", &UsefulFunctions::strtCutscenes);
+  d.field("player", &UsefulFunctions::player);
+  d.field("bodyguardsFollow", &UsefulFunctions::bodyguardsFollow);
+  d.field("canvas_hud", &UsefulFunctions::canvas_hud);
+  d.field("joystic", &UsefulFunctions::joystic);
+  d.field("carControlsCanvas", &UsefulFunctions::carControlsCanvas);
+  d.op("EnableCanvas_Hud", &UsefulFunctions::EnableCanvas_Hud);
+  d.op("DisableCanvas_Hud", &UsefulFunctions::DisableCanvas_Hud);
+  d.op("SuccessLevel", &UsefulFunctions::SuccessLevel);
+  d.op("GameFail", &UsefulFunctions::GameFail);
+}
+SD_REGISTER_COMPONENT(UsefulFunctions);
+
+}  // namespace sd

@@ -1,0 +1,244 @@
+// The panels that frame a level: information box, pause menu, quest-information panel,
+// game-over screen with its skip offer, rate-us, success screen and the closing message.
+// Each sets the time scale, the medium-rectangle advert and the analytics events its rule
+// names.
+#include "ads/ad_sdk_manager.hpp"
+#include "menus/app_constants.hpp"
+#include "menus/gameplay.hpp"
+#include "platform/analytics/event_analytics.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/content/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "scripting/dogsactive.hpp"
+#include "scripting/useful_functions.hpp"
+#include "story/quest_manager.hpp"
+#include "story/quests.hpp"
+#include "story/saved_state.hpp"
+#include "story/show.hpp"
+
+namespace sd {
+namespace {
+
+AdSdkManager* ads() { return AdSdkManager::instance.get(); }
+
+void showNative() {
+  if (auto* a = ads()) a->ShowNative();
+}
+void hideNative() {
+  if (auto* a = ads()) a->HideNative();
+}
+void showInterstitial() {
+  if (auto* a = ads()) a->ShowInterstitial({});
+}
+
+void setFirstText(const Handle<Image>& image, std::string_view text) {
+  if (Image* i = image.get())
+    if (Text* t = i->gameObject().getComponentInChildren<Text>(true)) t->text = text;
+}
+
+// While driving the joystick stays hidden and the car controls follow the panel: off while it
+// is open, on again when it closes.
+void carControls(const Handle<GameObject>& joystick, bool enabled) {
+  if (!UsefulFunctions::car) return;
+  story::show(joystick, false);
+  if (UsefulFunctions* director = UsefulFunctions::Instance())
+    if (Canvas* c = director->carControlsCanvas.get()) c->setEnabled(enabled);
+}
+
+}  // namespace
+
+void QuestManager::sendLevelEvent(const char* param) {
+  if (analytics_) analytics_->logEvent("Story_Mode_Level", param, questId + 1);
+}
+
+// 1.
+void QuestManager::showInfoBox(const std::string& statement, int /*quest*/) {
+  setTimeScale(0);
+  story::show(infoBox, true);
+  setFirstText(infoBox, statement);
+  showNative();
+}
+
+// 2.
+void QuestManager::StartOk() {
+  sendLevelEvent("Start");
+  if (analytics_) analytics_->logEvent("start level" + std::to_string(savedLevelNumber()));
+  story::show(info, true);
+  story::show(infoBox, false);
+  if (GameObject* p = chosenOf(playerList)) p->tag = "Player";
+  setTimeScale(1);
+  showGUI();
+  hideNative();
+  showInterstitial();
+}
+
+// 3. A second press only closes the menu: the advert stays and the joystick stays hidden.
+void QuestManager::PauseMenu() {
+  if (showWindow || world().time().timeScale == 0) {
+    showWindow = false;
+    setTimeScale(1);
+    story::show(pauseWindow, false);
+    return;
+  }
+  carControls(Joystick, false);
+  showNative();
+  story::show(Joystick, false);
+  setTimeScale(0);
+  showWindow = true;
+  story::show(pauseWindow, true);
+}
+
+// 4.
+void QuestManager::Resume() {
+  hideNative();
+  story::show(Joystick, true);
+  showGUI();
+  showWindow = false;
+  setTimeScale(1);
+  story::show(pauseWindow, false);
+  carControls(Joystick, true);
+}
+
+// 5.
+void QuestManager::OpenInfoPanel() {
+  story::show(Joystick, false);
+  story::show(questInfoPanel, true);
+  showNative();
+  setFirstText(questInfoPanel, quests_ ? std::string_view(quests_->quest) : std::string_view());
+  carControls(Joystick, false);
+  setTimeScale(0);
+}
+
+void QuestManager::CloseInfoPanel() {
+  setTimeScale(1);
+  hideNative();
+  showGUI();
+  story::show(questInfoPanel, false);
+  story::show(Joystick, true);
+  carControls(Joystick, true);
+}
+
+// 6. The first failure shows the game-over screen after a delay; every later one (until the
+// player leaves through success or Home) offers the skip at once.
+void QuestManager::GameOver() {
+  death = true;
+  story::show(Joystick, false);
+  if (!failureSound.empty())
+    if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(failureSound);
+  if (skipvalue != 0) {
+    story::show(SkipWindow, true);
+    return;
+  }
+  invoke(&QuestManager::showGameOver, 3.0);
+  ++skipvalue;
+}
+
+// 7. The world almost stands still behind the screen; 0 would also stop its animations.
+void QuestManager::showGameOver() {
+  sendLevelEvent("Failed");
+  setTimeScale(0.001f);
+  story::show(gameOver, true);
+}
+
+// 8.
+void QuestManager::SkipNo() {
+  story::show(SkipWindow, false);
+  story::show(gameOver, true);
+}
+
+void QuestManager::SkipWatchVideo() { questProgression(); }
+
+// 9. The failure counter survives the reload.
+void QuestManager::Restart() {
+  sendLevelEvent("Restart");
+  if (analytics_) analytics_->logEvent("restart level" + std::to_string(savedLevelNumber()));
+  hideNative();
+  showInterstitial();
+  world().prefs().setString(keys::Scene, "MainScene");
+  if (GameObject* p = chosenOf(playerList)) world().destroy(*p);
+  world().scenes().loadScene("Loading");
+}
+
+// 10.
+void QuestManager::Home() {
+  sendLevelEvent("Home");
+  hideNative();
+  skipvalue = 0;
+  world().prefs().setInt(keys::Quest, questId);
+  if (GameObject* p = player.get()) world().destroy(*p);
+  world().scenes().loadScene("MainMenu");
+}
+
+// 11. Only the screen goes; the time scale stays at 0.001.
+void QuestManager::Revive() { story::show(gameOver, false); }
+
+// 12.
+void QuestManager::RateusPanel() { story::show(RateUSOnFailed, true); }
+void QuestManager::ResumeRateusFailed() { story::show(RateUSOnFailed, false); }
+
+void QuestManager::RateUs() {
+  // The platform has no open-address operation yet: the store page cannot be shown.
+  log::warn(
+      "QuestManager.RateUs: opening 'market://details?id={}' is not built yet (no open-address operation)",
+      PACKAGE_NAME);
+  story::show(rateBox, false);
+  setTimeScale(1);
+}
+
+// 13.
+void QuestManager::showSuccessBox() {
+  sendLevelEvent("Success");
+  showNative();
+  story::show(autocar, false);
+  if (roots_) story::show(roots_->canva_Dialogbox, true);
+  story::show(successBox, true);
+  setTimeScale(1);
+  staranimation();
+}
+
+// 14.
+void QuestManager::hideSuccessStartNext() {
+  setTimeScale(1);
+  story::show(successBox, false);
+  hideNative();
+  showInterstitial();
+  story::show(rateBox, false);
+  startNext();
+}
+
+// 15. The level counts as completed; of the two scene loads of this frame the later one, the
+// main menu, is where the player arrives.
+void QuestManager::HomeSuccess() {
+  hideNative();
+  world().prefs().setInt(keys::Quest, questId);
+  if (GameObject* p = player.get()) world().destroy(*p);
+  startNext();
+  world().scenes().loadScene("MainMenu");
+}
+
+// 16. The banner text and its opening clip were set by getQuest.
+void QuestManager::GameComplete() { startRoutine(closingMessage()); }
+
+Routine QuestManager::closingMessage() {
+  // 1.
+  co_await Wait(3.0);
+  story::show(panel, false);
+  setBanner("FROM NOW, ROBOT RULES !");
+  // 2.
+  co_await Wait(2.0);
+  playBanner("GameOver_Close");
+  // 3. The message ends seven seconds after it began; no scene is loaded.
+  co_await Wait(2.0);
+}
+
+// 17.
+void QuestManager::SendActionButtonPressedEvent(const std::string& buttonName) {
+  if (analytics_) analytics_->logEvent("Button_Pressed", "buttonName", buttonName);
+}
+
+}  // namespace sd

@@ -1,0 +1,40 @@
+#include "story/tutorials.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "scripting/useful_functions.hpp"
+#include "story/quest_manager.hpp"
+#include "story/saved_state.hpp"
+#include "story/show.hpp"
+
+namespace sd {
+
+void Tutorials::tutorialOk() {
+  world().prefs().setInt(keys::Tutorial, 0);
+  Image* p = tutorialPanel.get();
+  const int pages = p ? p->transform().childCount() : 0;
+  if (!p || progress > pages - 1) {
+    if (QuestManager* q = QuestManager::Instance()) q->setQuestID(world().prefs().getInt(keys::Quest));
+    story::show(tutorialPanel, false);
+    story::show(joystick, false);
+    if (UsefulFunctions* director = UsefulFunctions::Instance()) story::show(director->canvas_hud, false);
+    return;
+  }
+  story::show(joystick, true);
+  story::show(tutorialPanel, true);
+  p->transform().child(progress)->gameObject().setActive(true);
+  if (progress > 0) p->transform().child(progress - 1)->gameObject().setActive(false);
+  ++progress;
+}
+
+void Tutorials::describe(Describer<Tutorials>& d) {
+  d.field("tutorialPanel", &Tutorials::tutorialPanel);
+  d.field("joystick", &Tutorials::joystick);
+  d.field("progress", &Tutorials::progress);
+  d.op("tutorialOk", &Tutorials::tutorialOk);
+}
+SD_REGISTER_COMPONENT(Tutorials);
+
+}  // namespace sd

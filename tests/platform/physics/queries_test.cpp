@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "physics_fixture.hpp"
+#include "platform/content/scene_manager.hpp"
+
+namespace sd::test {
+namespace {
+
+std::vector<std::string> names(const std::vector<Collider*>& found) {
+  std::vector<std::string> out;
+  for (Collider* c : found) out.push_back(c->gameObject().name);
+  return out;
+}
+
+std::vector<std::string> sortedNames(const std::vector<Collider*>& found) {
+  std::vector<std::string> out = names(found);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(Raycast, StopsAtAWallButPassesTriggersAndTheIgnoreRaycastLayer) {
+  PhysicsWorld w;
+  w.box("Zone", {2, 0, 0}, {1, 1, 1}, true);
+  w.box("Glass", {3, 0, 0}, {1, 1, 1}).layer = kIgnoreRaycastLayer;
+  GameObject& wall = w.box("Wall", {5, 0, 0}, {1, 4, 4});
+  wall.tag = "Wall";
+  w.step();
+
+  auto hit = w.physics.raycast({0, 0, 0}, {2, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject, &wall);
+  EXPECT_TRUE(hit->gameObject->compareTag("Wall"));
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4);
+  EXPECT_NEAR(hit->point.x, 4.5f, 1e-4);
+  EXPECT_NEAR(hit->normal.x, -1, 1e-5);
+
+  EXPECT_EQ(w.physics.raycast({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, kAllLayers)->gameObject->name,
+            "Glass");
+  EXPECT_EQ(w.physics.raycast({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, kAllLayers, true)->gameObject->name,
+            "Zone");
+  EXPECT_FALSE(w.physics.raycast({0, 0, 0}, {1, 0, 0}, 4.4f)) << "the wall is beyond the reach";
+  EXPECT_FALSE(w.physics.raycast({0, 0, 0}, {-1, 0, 0}));
+  EXPECT_EQ(w.physics.raycast({5, 0, 0}, {-1, 0, 0}, Physics::kInfinity, kAllLayers)->gameObject->name,
+            "Glass")
+      << "a ray that starts inside the wall does not hit it";
+
+  std::vector<std::string> all;
+  for (const RaycastHit& h : w.physics.raycastAll({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, kAllLayers, true))
+    all.push_back(h.gameObject->name);
+  EXPECT_EQ(all, (std::vector<std::string>{"Zone", "Glass", "Wall"})) << "nearest first";
+}
+
+TEST(Raycast, HitsEachShapeAtItsSurface) {
+  // Rays at a height of 0.2 towards shapes centred 5 m away.
+  const struct {
+    const char* name;
+    float distance;
+  } cases[] = {{"sphere", 5 - std::sqrt(1 - 0.04f)},
+               {"capsule across the ray", 5 - std::sqrt(0.25f - 0.04f)},
+               {"box turned to show its edge", 5 - 0.70711f}};
+  PhysicsWorld w;
+  w.sphere("sphere", {5, 0, 0}, 1);
+  GameObject& capsule = w.object("capsule across the ray", {5, 0, 10});
+  auto& cap = capsule.addComponent<CapsuleCollider>();
+  cap.radius = 0.5f;
+  cap.height = 3;
+  cap.direction = 2;
+  GameObject& box = w.box("box turned to show its edge", {5, 0, 20}, {1, 1, 1});
+  box.transform().setEulerAngles({0, 45, 0});
+  w.step();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Vec3 origin{0, 0.2f, 10.0f * static_cast<float>(i)};
+    auto hit = w.physics.raycast(origin, {1, 0, 0});
+    ASSERT_TRUE(hit) << cases[i].name;
+    EXPECT_EQ(hit->gameObject->name, cases[i].name);
+    EXPECT_NEAR(hit->distance, cases[i].distance, 1e-3) << cases[i].name;
+  }
+}
+
+TEST(OverlapSphere, FindsWhatTouchesTheSphereExactly) {
+  PhysicsWorld w;
+  w.floor();
+  auto fighter = [&](std::string name, float x) {
+    auto& c = w.object(std::move(name), {x, 0.9f, 0}).addComponent<CapsuleCollider>();
+    c.radius = 0.4f;
+    c.height = 1.8f;
+  };
+  fighter("Near", 31);
+  fighter("Far", 33);
+  // Its bounding box reaches into the sphere; the box itself stays 3 cm outside.
+  w.box("Diamond", {-23, 1, -23}, {1, 1, 1}).transform().setEulerAngles({0, 45, 0});
+  w.box("Zone", {10, 1, 0}, {2, 2, 2}, true);
+  w.step();  // fields set after adding a collider reach the physics at the next step
+  const Vec3 centre{0, 1, 0};
+  EXPECT_EQ(sortedNames(w.physics.overlapSphere(centre, 32)), (std::vector<std::string>{"Floor", "Near"}));
+  EXPECT_EQ(sortedNames(w.physics.overlapSphere(centre, 32, kAllLayers, true)),
+            (std::vector<std::string>{"Floor", "Near", "Zone"}));
+  EXPECT_EQ(sortedNames(w.physics.overlapSphere(centre, 32.1f)),
+            (std::vector<std::string>{"Diamond", "Floor", "Near"}));
+
+  w.world.findByPath("Near")->layer = 10;
+  w.step();
+  EXPECT_EQ(sortedNames(w.physics.overlapSphere(centre, 32, ~(1u << 10))),
+            (std::vector<std::string>{"Floor"}));
+}
+
+// Two worlds given the same history, scattered so that the index order is not the order of
+// creation, and stirred between steps.
+std::vector<std::vector<std::string>> orderOverTime() {
+  PhysicsWorld w;
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 200; ++i) {
+    const float x = static_cast<float>((i * 37) % 20) * 1.5f, z = static_cast<float>((i * 11) % 10) * 1.5f;
+    balls.push_back(&w.sphere("S" + std::to_string(i), {x, 0, z}, 0.5f));
+  }
+  std::vector<std::vector<std::string>> seen;
+  for (int frame = 0; frame < 4; ++frame) {
+    seen.push_back(names(w.physics.overlapSphere({15.2f, 0, 7.3f}, 8)));
+    seen.push_back(names(w.physics.overlapSphere({15.2f, 0, 7.3f}, 8)));
+    for (int i = frame; i < 200; i += 7) balls[i]->transform().translate({0.9f, 0, -0.4f});
+    w.step();
+  }
+  return seen;
+}
+
+TEST(OverlapSphere, GivesTheSameOrderForTheSameHistory) {
+  const auto first = orderOverTime();
+  EXPECT_EQ(first, orderOverTime());
+  for (size_t i = 0; i < first.size(); i += 2) {
+    EXPECT_EQ(first[i], first[i + 1]) << "the same query again, nothing changed in between";
+    std::vector<std::string> unique = first[i];
+    std::sort(unique.begin(), unique.end());
+    EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "every collider once";
+    EXPECT_GT(first[i].size(), 20u);
+  }
+}
+
+TEST(OverlapSphere, SeesControllerMovesAtOnce) {
+  PhysicsWorld w;
+  CharacterController& cc = w.controller("Hero", {0, 1, 0});
+  w.step();
+  cc.move({10, 0, 0});
+  EXPECT_EQ(names(w.physics.overlapSphere({10, 1, 0}, 1)), (std::vector<std::string>{"Hero"}));
+  EXPECT_TRUE(w.physics.overlapSphere({0, 1, 0}, 1).empty());
+}
+
+TEST(Scenes, QueriesSeeEveryLoadedSceneAndAnUnloadTakesItsCollidersAway) {
+  PhysicsWorld w;
+  Scene& city = w.world.scenes().createScene("City");
+  Scene& menu = w.world.scenes().createScene("Menu");
+  w.world.createObject("Lamp", &city).addComponent<SphereCollider>();
+  w.world.createObject("Button", &menu).addComponent<SphereCollider>().center = {3, 0, 0};
+  w.step();
+  EXPECT_EQ(names(w.physics.overlapSphere({0, 0, 0}, 10)), (std::vector<std::string>{"Lamp", "Button"}));
+  GameObject& keeper = w.world.createObject("Keeper", &city);
+  keeper.addComponent<SphereCollider>().center = {0, 0, 5};
+  w.world.dontDestroyOnLoad(keeper);
+  w.world.scenes().unloadScene(city);
+  w.step();
+  EXPECT_EQ(sortedNames(w.physics.overlapSphere({0, 0, 0}, 10)),
+            (std::vector<std::string>{"Button", "Keeper"}))
+      << "an object kept across the unload stays in the simulation";
+  EXPECT_EQ(w.physics.raycast({-5, 0, 0}, {1, 0, 0})->gameObject->name, "Button");
+}
+
+}  // namespace
+}  // namespace sd::test

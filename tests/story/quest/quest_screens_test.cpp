@@ -1,0 +1,110 @@
+// The screens that frame a level: failure and the skip offer, leaving a level, pausing.
+#include "level_fixture.hpp"
+
+namespace sd::test {
+namespace {
+
+class QuestScreens : public StoryTest {};
+
+std::vector<QuestDef> storyQuests() { return std::vector<QuestDef>(10, QuestDef{"A level", {{"Thug", 1}}}); }
+
+TEST_F(QuestScreens, FirstFailureWaitsForTheScreenLaterOnesOfferTheSkipAtOnce) {
+  {
+    Level l(storyQuests(), 2);
+    l.startPlay();
+    l.director->GameFail();
+    EXPECT_TRUE(l.qm->death);
+    EXPECT_FALSE(l.joystick->activeSelf());
+    l.run(2.9);
+    EXPECT_FALSE(l.gameOver->gameObject().activeSelf());
+    l.run(0.2);
+    EXPECT_TRUE(l.gameOver->gameObject().activeSelf());
+    EXPECT_EQ(l.world.time().timeScale, 0.001f);
+    EXPECT_EQ(l.events("Story_Mode_Level", "Failed"), 1);
+    EXPECT_FALSE(l.skipWindow->gameObject().activeSelf());
+
+    const Handle<QuestManager> controller = l.qm;
+    l.qm->Restart();
+    EXPECT_EQ(l.events("Story_Mode_Level", "Restart"), 1);
+    EXPECT_EQ(l.events("restart level3"), 1);
+    EXPECT_EQ(l.world.prefs().getString("Scene"), "MainScene");
+    l.frame();
+    EXPECT_EQ(l.activeScene(), "Loading");
+    EXPECT_FALSE(controller) << "the level scene went with the load";
+  }
+  // The level scene again, in the same run: the counter survived the restart.
+  Level l(storyQuests(), 2);
+  l.startPlay();
+  l.qm->GameOver();
+  EXPECT_TRUE(l.skipWindow->gameObject().activeSelf()) << "at once";
+  EXPECT_EQ(l.world.time().timeScale, 1.0f) << "the time scale is not changed";
+  l.run(5);
+  EXPECT_FALSE(l.gameOver->gameObject().activeSelf());
+  EXPECT_EQ(l.events("Story_Mode_Level", "Failed"), 0);
+  l.qm->SkipNo();
+  EXPECT_FALSE(l.skipWindow->gameObject().activeSelf());
+  EXPECT_TRUE(l.gameOver->gameObject().activeSelf());
+}
+
+TEST_F(QuestScreens, SkippingLevelFourCompletesItAndKeepsTheCounter) {
+  QuestManager::skipvalue = 1;  // failed once in this level already
+  {
+    Level l(storyQuests(), 4);
+    l.world.prefs().setInt("SavedQuest", 4);
+    l.world.prefs().setInt("TotalScore", 20);
+    l.startPlay();
+    l.qm->GameOver();
+    ASSERT_TRUE(l.skipWindow->gameObject().activeSelf());
+    l.qm->SkipWatchVideo();
+    EXPECT_EQ(l.pref("Quest"), 5);
+    EXPECT_EQ(l.pref("SavedQuest"), 5);
+    EXPECT_EQ(l.pref("TotalScore"), 320);
+    l.frame();
+    EXPECT_EQ(l.activeScene(), "CrazyLevelScene");
+  }
+  Level next(storyQuests(), 5);
+  next.startPlay();
+  next.qm->GameOver();
+  EXPECT_TRUE(next.skipWindow->gameObject().activeSelf())
+      << "the first failure of the next level offers the skip";
+}
+
+TEST_F(QuestScreens, HomeFromTheSuccessScreenCompletesTheLevelAndEndsOnTheMainMenu) {
+  QuestManager::skipvalue = 1;
+  Level l(storyQuests(), 2);
+  l.world.prefs().setInt("SavedQuest", 1);
+  l.startPlay();
+  l.winToSuccessScreen();
+  EXPECT_EQ(l.events("Story_Mode_Level", "Success"), 1);
+  l.qm->HomeSuccess();
+  EXPECT_EQ(l.pref("Quest"), 3);
+  EXPECT_EQ(l.pref("SavedQuest"), 3);
+  EXPECT_EQ(l.pref("TotalScore"), 300);
+  EXPECT_EQ(QuestManager::skipvalue, 0);
+  EXPECT_TRUE(l.player->destroyed());
+  l.frame();
+  EXPECT_EQ(l.activeScene(), "MainMenu") << "the later of the two loads wins";
+}
+
+TEST_F(QuestScreens, PausingTwiceOnlyClosesTheMenu) {
+  Level l(storyQuests());
+  l.withAds();
+  l.startPlay();
+  l.run(1);
+  ASSERT_TRUE(l.joystick->activeSelf());
+  l.qm->PauseMenu();
+  EXPECT_EQ(l.world.time().timeScale, 0.0f);
+  EXPECT_TRUE(l.pauseWindow->gameObject().activeSelf());
+  l.run(0.5);
+  EXPECT_TRUE(l.adSdk->display().mrec.visible);
+  l.qm->PauseMenu();
+  EXPECT_EQ(l.world.time().timeScale, 1.0f);
+  EXPECT_FALSE(l.pauseWindow->gameObject().activeSelf());
+  EXPECT_FALSE(l.qm->showWindow);
+  l.run(0.5);
+  EXPECT_TRUE(l.adSdk->display().mrec.visible) << "the advert stays";
+  EXPECT_FALSE(l.joystick->activeSelf()) << "the joystick stays hidden";
+}
+
+}  // namespace
+}  // namespace sd::test
