@@ -1,9 +1,12 @@
-// stardom: the game. With --headless it runs the game loop without a window (tests, bots,
-// benchmarks); see the README for the options.
+// stardom: the game. It opens a window when a display is available; with --headless (or
+// without a display) it runs the game loop without a window (tests, bots, benchmarks); see
+// the README for the options.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/headless_runner.hpp"
 #include "app/run_options.hpp"
+#include "app/window/window_client.hpp"
 #include "platform/core/log.hpp"
 
 namespace {
@@ -30,6 +33,17 @@ bool splitPair(const std::string& s, std::pair<std::string, V>& out) {
   }
 }
 
+// FRAME:X,Y of --click.
+bool parseClick(const std::string& s, sd::ScriptedClick& out) {
+  long long frame = 0;
+  int x = 0, y = 0, used = 0;
+  if (std::sscanf(s.c_str(), "%lld:%d,%d%n", &frame, &x, &y, &used) != 3 || used != static_cast<int>(s.size()) ||
+      frame < 2)  // the pointer moves there on the frame before
+    return false;
+  out = {frame, x, y};
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,8 +61,24 @@ int main(int argc, char** argv) {
   app.add_option("--pref", prefs, "KEY=INT: set a saved integer before the first frame");
   app.add_option("--pref-text", prefTexts, "KEY=TEXT: set a saved text before the first frame");
   app.add_option("--script", script, "Headless: JSON lines of timed input");
-  app.add_option("--dump-state", dump, "Headless: write the final state as JSON to this file");
+  app.add_option("--dump-state", dump, "Write the final state as JSON to this file");
+  sd::WindowOptions w;
+  std::string screenshotFile = "screenshot.png";
+  std::vector<std::string> clicks;
+  app.add_option("--screenshot-at", w.screenshotAt, "Window: draw this frame into --screenshot-file and quit")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--screenshot-file", screenshotFile, "Window: PNG file of --screenshot-at")->capture_default_str();
+  app.add_option("--click", clicks, "Window: FRAME:X,Y (FRAME from 2), a left click at window pixel (X, Y) from the top left");
   CLI11_PARSE(app, argc, argv);
+  w.screenshotFile = screenshotFile;
+  for (const auto& c : clicks) {
+    sd::ScriptedClick click;
+    if (!parseClick(c, click)) {
+      sd::log::error("--click {}: expected FRAME:X,Y with FRAME from 2", c);
+      return 2;
+    }
+    w.clicks.push_back(click);
+  }
   o.dataDir = dataDir;
   o.contentDir = contentDir;
   o.script = script;
@@ -69,6 +99,12 @@ int main(int argc, char** argv) {
     }
     o.prefTexts.push_back(kv);
   }
-  if (!o.headless) sd::log::info("this build has no window client yet; running headless");
+  if (!o.headless) {
+    if (auto code = sd::runWindow(o, w)) return *code;
+    if (w.screenshotAt > 0) {
+      sd::log::error("--screenshot-at needs a window");
+      return 2;
+    }
+  }
   return sd::runHeadless(o);
 }

@@ -9,6 +9,7 @@
 #include "platform/devices/touch_gestures.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/render_services.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -17,6 +18,7 @@ namespace sd {
 void installServices(World& world) {
   world.addSystem<Physics>(world);
   world.addSystem<Screen>();
+  addRenderServices(world);
   world.addSystem<AnimationSystem>(world);
   world.addSystem<Audio>(world);
   world.addSystem<Navigation>(world);

@@ -35,6 +35,8 @@ class AnimationSystem final : public Subsystem {
   void remove(Animator& a);
   void add(Animation& a);
   void remove(Animation& a);
+  // The enabled animators, for drawing posed characters.
+  const std::vector<Animator*>& animators() const { return animators_; }
 
  private:
   World& world_;

@@ -1,0 +1,29 @@
+# The window client: an SDL2 window with an OpenGL 3.3 core context, the scene renderer, UI
+# drawing with Dear ImGui, and the developer inspector. Only this library knows SDL, OpenGL and
+# ImGui; the game libraries run the same without it.
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)  # libimgui.a holds the SDL2 and OpenGL3 backends
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)      # libstb holds stb_image and stb_image_write
+
+file(GLOB_RECURSE sd_window_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/window/*.cpp)
+add_library(sd_window OBJECT ${sd_window_sources})
+# Only headers of the other libraries are used here, so the client compiles without waiting
+# for them; the programs below link them all.
+target_link_libraries(sd_window PUBLIC sd_core SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB)
+# Mesa exports the GL 3.3 entry points from libGL, so no loader is needed.
+target_compile_definitions(sd_window PUBLIC GL_GLEXT_PROTOTYPES)
+
+sd_link_whole(stardom sd_window)
+
+# The window tests run `stardom` under their own X server; the frame-time benchmark draws
+# in-process.
+if(TARGET test_app_window)
+  sd_link_whole(test_app_window sd_window)
+  add_dependencies(test_app_window stardom)
+  target_compile_definitions(test_app_window PRIVATE SD_STARDOM_PATH="$<TARGET_FILE:stardom>"
+                             SD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+if(TARGET render_bench)
+  sd_link_whole(render_bench sd_window)
+endif()

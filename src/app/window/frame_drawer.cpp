@@ -1,0 +1,23 @@
+#include "app/window/frame_drawer.hpp"
+
+#include "platform/content/content_library.hpp"
+#include "platform/core/world.hpp"
+
+namespace sd {
+
+FrameDrawer::FrameDrawer(World& world, GameWindow& window)
+    : imgui_(window),
+      textures_(world.content().root()),
+      scene_(world, textures_),
+      ui_(world, imgui_, textures_),
+      inspector_(world) {}
+
+void FrameDrawer::draw(PixelSize screen) {
+  scene_.draw(screen);
+  imgui_.beginFrame();
+  ui_.paint();
+  inspector_.draw();
+  imgui_.endFrame();
+}
+
+}  // namespace sd

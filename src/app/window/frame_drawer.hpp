@@ -1,0 +1,41 @@
+#pragma once
+// Everything drawn in one frame of a world, in order: the scene through its cameras, the UI
+// and the immediate-mode GUI over it, the inspector on top. The window client, the window
+// tests and the frame-time benchmark draw through this one class.
+#include <SDL.h>
+
+#include <memory>
+
+#include "app/window/game_window.hpp"
+#include "app/window/imgui_layer.hpp"
+#include "app/window/inspector.hpp"
+#include "app/window/scene_renderer.hpp"
+#include "app/window/texture_cache.hpp"
+#include "app/window/ui_painter.hpp"
+
+namespace sd {
+
+class World;
+
+class FrameDrawer {
+ public:
+  // The world's services must be installed; the window's GL context current.
+  FrameDrawer(World& world, GameWindow& window);
+
+  // ImGui sees every event first (the inspector's widgets).
+  void processEvent(const SDL_Event& e) { imgui_.processEvent(e); }
+  void draw(PixelSize screen);
+
+  Inspector& inspector() { return inspector_; }
+  const ImGuiLayer& imgui() const { return imgui_; }
+  const SceneRenderer& scene() const { return scene_; }
+
+ private:
+  ImGuiLayer imgui_;
+  TextureCache textures_;
+  SceneRenderer scene_;
+  UiPainter ui_;
+  Inspector inspector_;
+};
+
+}  // namespace sd

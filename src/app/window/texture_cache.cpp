@@ -1,0 +1,59 @@
+#include "app/window/texture_cache.hpp"
+
+#include <stb_image.h>
+
+#include "platform/core/log.hpp"
+
+namespace sd {
+namespace {
+
+GlTexture upload(const unsigned char* rgba, int width, int height) {
+  GlTexture t{0, width, height};
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(std::filesystem::path contentRoot)
+    : pictures_(std::move(contentRoot) / "pictures") {
+  const unsigned char white[4] = {255, 255, 255, 255};
+  textures_.push_back(upload(white, 1, 1));
+}
+
+TextureCache::~TextureCache() {
+  for (const GlTexture& t : textures_) glDeleteTextures(1, &t.id);
+}
+
+int TextureCache::textureIndex(std::string_view name) {
+  if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+  const int index = load(name);
+  byName_.emplace(std::string(name), index);
+  return index;
+}
+
+int TextureCache::load(std::string_view name) {
+  const auto file = pictures_ / (std::string(name) + ".png");
+  int w = 0, h = 0, channels = 0;
+  // GL's first row is the bottom one; the shapes' and UI's texture coordinates expect that.
+  stbi_set_flip_vertically_on_load(1);
+  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    log::warn("picture '{}': {} ({}); drawn as a flat placeholder", name, file.string(),
+              stbi_failure_reason());
+    return 0;
+  }
+  textures_.push_back(upload(pixels, w, h));
+  stbi_image_free(pixels);
+  return static_cast<int>(textures_.size() - 1);
+}
+
+}  // namespace sd

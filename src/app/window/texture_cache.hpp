@@ -1,0 +1,42 @@
+#pragma once
+// The content's pictures (content/pictures/NAME.png) as GL textures, loaded on first use and
+// kept for the run. A picture that is missing or broken logs one line and gets the flat
+// placeholder (a white texel, so the tint colour shows as a plain rectangle).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/window/gl.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/render_list.hpp"
+
+namespace sd {
+
+struct GlTexture {
+  GLuint id = 0;
+  int width = 1, height = 1;
+};
+
+class TextureCache final : public TextureSource {
+ public:
+  explicit TextureCache(std::filesystem::path contentRoot);
+  ~TextureCache() override;
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Index 0 is the placeholder.
+  int textureIndex(const std::string& name) override { return textureIndex(std::string_view(name)); }
+  int textureIndex(std::string_view name);
+  const GlTexture& texture(int index) const { return textures_[static_cast<size_t>(index < 0 ? 0 : index)]; }
+  const GlTexture& placeholder() const { return textures_[0]; }
+
+ private:
+  int load(std::string_view name);
+
+  std::filesystem::path pictures_;
+  std::vector<GlTexture> textures_;
+  StringMap<int> byName_;
+};
+
+}  // namespace sd

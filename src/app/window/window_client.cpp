@@ -1,0 +1,188 @@
+#include "app/window/window_client.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/input_script.hpp"
+#include "app/services.hpp"
+#include "app/state_dump.hpp"
+#include "app/window/click_player.hpp"
+#include "app/window/focus_hold.hpp"
+#include "app/window/frame_drawer.hpp"
+#include "app/window/game_window.hpp"
+#include "app/window/input_bridge.hpp"
+#include "app/window/screenshot.hpp"
+#include "platform/camera/screen.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/content/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/preferences.hpp"
+#include "platform/render/screen_capture.hpp"
+
+namespace sd {
+namespace {
+
+bool displayNamed() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* s = std::getenv(v); s && *s) return true;
+  return false;
+}
+
+class WindowClient {
+ public:
+  WindowClient(const RunOptions& run, const WindowOptions& options, std::unique_ptr<GameWindow> window,
+               std::unique_ptr<Preferences> prefs, std::filesystem::path contentDir)
+      : run_(run),
+        options_(options),
+        window_(std::move(window)),
+        prefs_(std::move(prefs)),
+        world_(WorldConfig{contentDir, run.seed, prefs_.get()}),
+        bridge_(world_.input()),
+        clicks_(options.clicks, window_->sdl()) {
+    installServices(world_);
+    screen_ = world_.system<Screen>();
+    capture_ = world_.system<ScreenCapture>();
+    if (capture_) capture_->attachScreen();
+    drawer_ = std::make_unique<FrameDrawer>(world_, *window_);
+    resized();
+  }
+
+  int run() {
+    std::string scene = run_.scene;
+    if (scene.empty()) {
+      if (world_.content().buildOrder().empty()) {
+        log::error("{}: no scenes in the build order; nothing to run", world_.content().root().string());
+        return 2;
+      }
+      scene = world_.content().buildOrder().front();
+    }
+    if (!world_.scenes().loadNow(scene)) return 2;
+    InputScript script = run_.script.empty() ? InputScript{} : InputScript::load(run_.script);
+
+    const bool fixedStep = options_.screenshotAt > 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    int exitCode = 0;
+    while (running_) {
+      const int64_t frame = static_cast<int64_t>(world_.time().frameCount) + 1;
+      clicks_.feed(frame);
+      script.feed(frame, world_.input());
+      pollEvents();
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float measured =
+          static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+      last = now;
+      world_.step(fixedStep ? run_.dt : measured);
+      if (capture_ && world_.input().getKeyDown("f9") && !capture_->pending())
+        capture_->captureScreenshot(nextScreenshotName(screenshotCount_));
+      if (minimised_ && !fixedStep) {
+        SDL_Delay(50);  // nothing to show; the held game waits cheaply
+        continue;
+      }
+      drawer_->draw(size_);
+      if (capture_)
+        if (auto file = capture_->takeRequest()) writeScreenshot(*file, size_, pixels_);
+      if (fixedStep && frame == options_.screenshotAt) {
+        if (!writeScreenshot(options_.screenshotFile, size_, pixels_)) exitCode = 1;
+        running_ = false;
+      }
+      window_->swap();
+    }
+    if (!run_.dumpState.empty()) {
+      std::ofstream out(run_.dumpState);
+      if (!out) {
+        log::error("{}: cannot write the state dump", run_.dumpState.string());
+        return 1;
+      }
+      out << dumpState(world_).dump(1) << '\n';
+    }
+    return exitCode;
+  }
+
+ private:
+  void pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      drawer_->processEvent(e);
+      if (e.type == SDL_QUIT) running_ = false;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
+        drawer_->inspector().toggle();
+      if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
+      const bool inspecting = drawer_->inspector().open();
+      bridge_.handle(e, inspecting && drawer_->imgui().wantsMouse(),
+                     inspecting && drawer_->imgui().wantsKeyboard());
+    }
+  }
+
+  void windowEvent(const SDL_WindowEvent& w) {
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+    // A screenshot run plays the same whatever the window manager does with the focus.
+    if (options_.screenshotAt > 0) return;
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focus_.hold(world_.time());
+        bridge_.releaseAll();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimised_ = true;
+        focus_.hold(world_.time());
+        bridge_.releaseAll();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED:
+        minimised_ = false;
+        focus_.release(world_.time());
+        break;
+      default:
+        break;
+    }
+  }
+
+  void resized() {
+    size_ = window_->drawableSize();
+    if (screen_) screen_->setSize(size_.width, size_.height);
+    bridge_.setScreen(window_->pixelScale(), size_);
+  }
+
+  const RunOptions& run_;
+  const WindowOptions& options_;
+  std::unique_ptr<GameWindow> window_;
+  std::unique_ptr<Preferences> prefs_;
+  World world_;
+  InputBridge bridge_;
+  ClickPlayer clicks_;
+  std::unique_ptr<FrameDrawer> drawer_;
+  Screen* screen_ = nullptr;
+  ScreenCapture* capture_ = nullptr;
+  PixelSize size_;
+  FocusHold focus_;
+  bool running_ = true;
+  bool minimised_ = false;
+  int screenshotCount_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace
+
+std::optional<int> runWindow(const RunOptions& run, const WindowOptions& options) {
+  if (!displayNamed()) {
+    log::info("no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless");
+    return std::nullopt;
+  }
+  std::string why;
+  const bool vsync = options.screenshotAt == 0;
+  auto window = GameWindow::open(options.width, options.height, vsync, why);
+  if (!window) {
+    log::info("no window can be opened here ({}); running headless", why);
+    return std::nullopt;
+  }
+  const auto dataDir = run.dataDir.empty() ? defaultDataDir() : run.dataDir;
+  const auto contentDir = run.contentDir.empty() ? defaultContentDir() : run.contentDir;
+  auto prefs = Preferences::open(dataDir / "prefs.sqlite3");
+  for (const auto& [k, v] : run.prefInts) prefs->setInt(k, v);
+  for (const auto& [k, v] : run.prefTexts) prefs->setString(k, v);
+  WindowClient client(run, options, std::move(window), std::move(prefs), contentDir);
+  return client.run();
+}
+
+}  // namespace sd

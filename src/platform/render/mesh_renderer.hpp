@@ -1,0 +1,48 @@
+#pragma once
+// Draws a unit shape (see shape_mesh.hpp) at its object's placement, scaled by the object's
+// scale, in a colour that multiplies an optional picture. A colour with alpha below 1 is drawn
+// blended, after the opaque objects. The component's enabled flag shows and hides it.
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/render/shape_mesh.hpp"
+
+namespace sd {
+
+class RenderScene;
+
+class MeshRenderer : public Component {
+ public:
+  MeshShape shape = MeshShape::Box;
+  Color color;
+  std::string texture;  // picture content name (content/pictures/NAME.png); empty: colour only
+
+  // The drawing client's texture for `texture`, so that a name is resolved once and not every
+  // frame: the client compares `name` with `texture` and resolves again when they differ.
+  struct TextureSlot {
+    std::string name;
+    int index = -1;
+  };
+  TextureSlot textureSlot;
+
+  static void describe(Describer<MeshRenderer>& d);
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  RenderScene* scene_ = nullptr;
+  size_t listIndex_ = 0;  // place in the render scene's list while enabled
+  friend class RenderScene;
+};
+
+template <>
+struct Codec<MeshShape> {
+  // By name ("Box", "Sphere", "Capsule", "Cylinder", "Plane").
+  static bool read(const Json& j, MeshShape& out, ReadContext&);
+  static void write(const MeshShape& v, Json& out, WriteContext&);
+};
+
+}  // namespace sd

@@ -1,0 +1,35 @@
+#pragma once
+// What there is to draw: every enabled MeshRenderer and Light of active objects, kept in
+// lists as they are enabled and disabled, so the renderer never searches the scene.
+// Order inside a list is not meaningful (removal swaps the last entry in).
+#include <vector>
+
+#include "platform/core/subsystem.hpp"
+
+namespace sd {
+
+class MeshRenderer;
+class Light;
+
+class RenderScene : public Subsystem {
+ public:
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  // The first enabled directional light, or null.
+  const Light* sun() const;
+
+  void add(MeshRenderer& r);
+  void remove(MeshRenderer& r);
+  void add(Light& l);
+  void remove(Light& l);
+
+ private:
+  template <class T>
+  void addTo(std::vector<T*>& list, T& item);
+  template <class T>
+  static void removeFrom(std::vector<T*>& list, T& item);
+
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Light*> lights_;
+};
+
+}  // namespace sd

@@ -1,0 +1,204 @@
+// The window client end to end: `stardom` draws the fixture street under a private X server,
+// and the test reads its screenshots back.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/camera/camera.hpp"
+#include "platform/core/world.hpp"
+#include "x_server.hpp"
+
+namespace sd {
+namespace {
+
+using test::GameRun;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  static Picture load(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(0);
+    if (unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3)) {
+      p.rgb.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+      stbi_image_free(data);
+    }
+    return p;
+  }
+  // (x, y) from the top left.
+  Color at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f};
+  }
+};
+
+bool near(Color a, Color b, float tolerance = 0.03f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
+}
+
+std::string describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// Pixels of the rectangle (top-left origin) that differ from `background`.
+int pixelsOtherThan(const Picture& p, Color background, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (!near(p.at(x, y), background, 0.1f)) ++n;
+  return n;
+}
+
+// The fixture (tests/fixtures/window/content/scenes/Street.json).
+constexpr Color kDaySky{0.5f, 0.7f, 0.9f};
+constexpr Color kNightSky{0.05f, 0.05f, 0.2f};
+constexpr Color kButton{0.9f, 0.5f, 0.1f};
+constexpr int kButtonX = 1120, kButtonY = 640;  // its centre, window pixels from the top left
+
+// Where a world point of the fixture appears, by the same camera on a 1280x720 screen.
+Vec2 onScreen(Vec3 world) {
+  World w;
+  GameObject& o = w.createObject("Camera");
+  o.transform().setPosition({0, 2, -10});
+  const Vec3 s = o.addComponent<Camera>().worldToScreenPoint(world);
+  return {s.x, 720 - s.y};
+}
+
+class WindowClient : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new test::XServer; }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!server_->running()) GTEST_SKIP() << "no X server for the window tests: " << server_->error();
+    char pattern[] = "/tmp/sd-window-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  GameRun play(const std::string& arguments) {
+    return test::runGame("DISPLAY=" + server_->display(),
+                         "--content '" + test::fixtureContent().string() + "' --data-dir data " + arguments,
+                         dir_);
+  }
+
+  static test::XServer* server_;
+  std::filesystem::path dir_;
+};
+test::XServer* WindowClient::server_ = nullptr;
+
+TEST_F(WindowClient, DrawsTheBoxesAndTheInterface) {
+  const GameRun r = play("--screenshot-at 5 --screenshot-file shot.png --dump-state state.json");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const Picture shot = Picture::load(dir_ / "shot.png");
+  ASSERT_EQ(shot.width, 1280) << r.output;
+  ASSERT_EQ(shot.height, 720);
+
+  struct Box {
+    const char* name;
+    Vec3 centre;
+    int channel;  // the one that must dominate: 0 red, 1 green, 2 blue
+  };
+  for (const Box& b : {Box{"Red", {-3, 0, 0}, 0}, Box{"Green", {0, 0, 0}, 1}, Box{"Blue", {3, 0, 0}, 2}}) {
+    const Vec2 p = onScreen(b.centre);
+    const Color c = shot.at(static_cast<int>(p.x), static_cast<int>(p.y));
+    const float v[3] = {c.r, c.g, c.b};
+    EXPECT_GT(v[b.channel], 0.5f) << b.name << " at " << p.x << ", " << p.y << " is " << describe(c);
+    for (int other = 0; other < 3; ++other) {
+      if (other == b.channel) continue;
+      EXPECT_LT(v[other], v[b.channel] / 2) << b.name << " is " << describe(c);
+    }
+  }
+  EXPECT_TRUE(near(shot.at(20, 300), kDaySky)) << "sky " << describe(shot.at(20, 300));
+  // "HELLO" sits in a 400x80 box 60 pixels below the top centre; the same area below it is sky.
+  EXPECT_GT(pixelsOtherThan(shot, kDaySky, 440, 20, 840, 100), 500) << "the greeting is drawn";
+  EXPECT_EQ(pixelsOtherThan(shot, kDaySky, 440, 140, 840, 220), 0) << "and only in its box";
+  EXPECT_TRUE(near(shot.at(kButtonX - 100, kButtonY), kButton, 0.05f))
+      << describe(shot.at(kButtonX - 100, kButtonY));
+
+  // The banner picture, yellow over magenta, stands upright on the badge and on the poster.
+  auto yellow = [](Color c) { return c.r > 0.8f && c.g > 0.7f && c.b < 0.2f; };
+  auto magenta = [](Color c) { return c.r > 0.6f && c.g < 0.2f && c.b > 0.6f; };
+  EXPECT_TRUE(yellow(shot.at(110, 35))) << "badge top " << describe(shot.at(110, 35));
+  EXPECT_TRUE(magenta(shot.at(110, 85))) << "badge bottom " << describe(shot.at(110, 85));
+  const Vec2 posterTop = onScreen({0, 3.05f, -0.15f}), posterBottom = onScreen({0, 2.55f, -0.15f});
+  const Color top = shot.at(static_cast<int>(posterTop.x), static_cast<int>(posterTop.y));
+  const Color bottom = shot.at(static_cast<int>(posterBottom.x), static_cast<int>(posterBottom.y));
+  EXPECT_GT(top.g, 0.5f) << "poster top, lit yellow " << describe(top);
+  EXPECT_LT(top.b, top.g / 3);
+  EXPECT_LT(bottom.g, bottom.b / 3) << "poster bottom, lit magenta " << describe(bottom);
+  // A missing picture is a flat block of the image's colour, reported once.
+  EXPECT_TRUE(near(shot.at(110, 660), {0.2f, 0.9f, 0.3f})) << describe(shot.at(110, 660));
+  size_t reports = 0;
+  for (size_t at = r.output.find("no_such_picture"); at != std::string::npos;
+       at = r.output.find("no_such_picture", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 2u) << "one line, which names the picture and its file: " << r.output;
+
+  std::ifstream state(dir_ / "state.json");
+  const auto dump = nlohmann::json::parse(state, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << "the window run writes --dump-state too";
+  EXPECT_EQ(dump["frames"], 5);
+}
+
+// The click travels as a mouse click does (pointer warped, SDL button events, the UI's event
+// system) and the button's binding applies the night environment.
+TEST_F(WindowClient, AClickOnTheButtonReachesItsOperation) {
+  struct Case {
+    const char* what;
+    int x, y;
+    Color sky;
+  };
+  for (const Case& c :
+       {Case{"on the button", kButtonX, kButtonY, kNightSky}, Case{"beside it", 200, 640, kDaySky}}) {
+    const GameRun r = play("--click 2:" + std::to_string(c.x) + "," + std::to_string(c.y) +
+                           " --screenshot-at 5 --screenshot-file shot.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Picture shot = Picture::load(dir_ / "shot.png");
+    ASSERT_EQ(shot.width, 1280) << r.output;
+    EXPECT_TRUE(near(shot.at(20, 300), c.sky)) << c.what << ": sky " << describe(shot.at(20, 300));
+  }
+}
+
+TEST_F(WindowClient, F9WritesTheNextFreeScreenshot) {
+  std::ofstream(dir_ / "screenshot1.png") << "taken before";
+  std::ofstream(dir_ / "keys.jsonl") << R"({"frame": 2, "press": "f9"})" << '\n'
+                                     << R"({"frame": 3, "release": "f9"})" << '\n';
+  const GameRun r = play("--script keys.jsonl --screenshot-at 4 --screenshot-file last.png");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Picture::load(dir_ / "screenshot2.png").width, 1280) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "screenshot3.png")) << "one press, one file";
+  std::ifstream old(dir_ / "screenshot1.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "taken before");
+}
+
+// No X server needed: without a display the game says so in one line and plays headless.
+TEST(WindowlessRun, FallsBackToHeadless) {
+  char pattern[] = "/tmp/sd-window-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  const std::string content = "--content '" + test::fixtureContent().string() + "' --data-dir data ";
+  const GameRun r = test::runGame(noDisplay, content + "--frames 3 --dump-state state.json", dir);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+  std::ifstream state(dir / "state.json");
+  EXPECT_EQ(nlohmann::json::parse(state, nullptr, false)["frames"], 3);
+
+  const GameRun shot = test::runGame(noDisplay, content + "--screenshot-at 2", dir);
+  EXPECT_EQ(shot.exitCode, 2) << "a screenshot needs a window: " << shot.output;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sd
