@@ -1,3 +1,4 @@
+#include "platform/core/insertion_sort.hpp"
 #include "platform/camera/camera.hpp"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void Camera::enabledCameras(const World& world, std::vector<Camera*>& out) {
   out.clear();
   for (Camera* c : enabledList())
     if (live(*c, world)) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  insertionSort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 Rect Camera::pixelRect() const {

@@ -1,3 +1,4 @@
+#include "platform/core/insertion_sort.hpp"
 #include "platform/ui/ui_system.hpp"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ void UiSystem::layout() {
     const Transform* parent = c->transform().parent();
     if (!parent || !rectTransformOf(*parent)) roots_.push_back(c);
   }
-  std::stable_sort(roots_.begin(), roots_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  insertionSort(roots_.begin(), roots_.end(),
+                [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   const Vec2 screen = Screen::of(world_).size();
   const Rect full{0, 0, screen.x, screen.y};
   for (Canvas* c : roots_) {

@@ -154,22 +154,16 @@ TEST_F(FrameDrawing, InspectorOpensOverTheSceneAndCloses) {
   EXPECT_TRUE(near(again.at(300, 300), closed.at(300, 300)));
 }
 
-// Drawing a steady frame (scene, canvases, GUI commands) allocates nothing on the window's
-// side; the driver and ImGui keep their own pools. The camera list and the UI layout that the
-// drawing asks for are measured alone first: what they allocate is theirs.
+// Drawing a steady frame (scene, canvases, GUI commands, with the camera list and the UI
+// layout it asks for) allocates nothing; the driver and ImGui keep their own pools.
 TEST_F(FrameDrawing, ASteadyFrameDrawsWithoutAllocating) {
   world_->createObject("Hud").addComponent<GuiProbe>();
   for (int i = 0; i < 3; ++i) frame();
   world_->step(1.0f / 60.0f);
-  std::vector<Camera*> cameras;
-  Camera::enabledCameras(*world_, cameras);
-  const size_t beforeAsked = test::allocationCount();
-  Camera::enabledCameras(*world_, cameras);
-  world_->system<UiSystem>()->drawList();
-  const size_t asked = test::allocationCount() - beforeAsked;
+  drawer_->draw({1280, 720});
   const size_t before = test::allocationCount();
   drawer_->draw({1280, 720});
-  EXPECT_EQ(test::allocationCount() - before, asked);
+  EXPECT_EQ(test::allocationCount() - before, 0u);
 }
 
 }  // namespace
