@@ -6,6 +6,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/world.hpp"
+#include "platform/devices/address_opener.hpp"
 #include "platform/devices/touch_gestures.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics.hpp"
@@ -25,6 +26,7 @@ void installServices(World& world) {
   world.addSystem<UiSystem>(world);
   world.addSystem<Gui>();
   world.addSystem<TouchGestures>(world);
+  world.addSystem<AddressOpener>();
   world.addSystem<EventAnalytics>(world.time());
   world.addSystem<AdSdk>(world.time(), world.random(), world.content());
 }

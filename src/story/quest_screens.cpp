@@ -5,6 +5,7 @@
 #include "ads/ad_sdk_manager.hpp"
 #include "menus/app_constants.hpp"
 #include "menus/gameplay.hpp"
+#include "platform/devices/address_opener.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/scene_manager.hpp"
@@ -182,10 +183,8 @@ void QuestManager::RateusPanel() { story::show(RateUSOnFailed, true); }
 void QuestManager::ResumeRateusFailed() { story::show(RateUSOnFailed, false); }
 
 void QuestManager::RateUs() {
-  // The platform has no open-address operation yet: the store page cannot be shown.
-  log::warn(
-      "QuestManager.RateUs: opening 'market://details?id={}' is not built yet (no open-address operation)",
-      PACKAGE_NAME);
+  if (auto* opener = world().system<AddressOpener>())
+    opener->open(std::string("market://details?id=") + PACKAGE_NAME);
   story::show(rateBox, false);
   setTimeScale(1);
 }

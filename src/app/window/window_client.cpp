@@ -12,6 +12,8 @@
 #include "app/window/game_window.hpp"
 #include "app/window/input_bridge.hpp"
 #include "app/window/screenshot.hpp"
+#include "platform/analytics/event_analytics.hpp"
+#include "platform/devices/address_opener.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/scene_manager.hpp"
@@ -32,7 +34,8 @@ bool displayNamed() {
 class WindowClient {
  public:
   WindowClient(const RunOptions& run, const WindowOptions& options, std::unique_ptr<GameWindow> window,
-               std::unique_ptr<Preferences> prefs, std::filesystem::path contentDir)
+               std::unique_ptr<Preferences> prefs, std::filesystem::path contentDir,
+               const std::filesystem::path& dataDir)
       : run_(run),
         options_(options),
         window_(std::move(window)),
@@ -41,6 +44,9 @@ class WindowClient {
         bridge_(world_.input()),
         clicks_(options.clicks, window_->sdl()) {
     installServices(world_);
+    if (auto* analytics = world_.system<EventAnalytics>()) analytics->writeToFolder(dataDir);
+    if (auto* opener = world_.system<AddressOpener>())
+      opener->setHandler([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     screen_ = world_.system<Screen>();
     capture_ = world_.system<ScreenCapture>();
     if (capture_) capture_->attachScreen();
@@ -73,6 +79,10 @@ class WindowClient {
           static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       world_.step(fixedStep ? run_.dt : measured);
+      // A finger held when a full-screen advert appears lets go: the game is covered.
+      const bool covered = drawer_->adverts().coversScreen();
+      if (covered && !covered_) bridge_.releaseAll();
+      covered_ = covered;
       if (capture_ && world_.input().getKeyDown("f9") && !capture_->pending())
         capture_->captureScreenshot(nextScreenshotName(screenshotCount_));
       if (minimised_ && !fixedStep) {
@@ -108,6 +118,7 @@ class WindowClient {
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
         drawer_->inspector().toggle();
       if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
+      if (drawer_->adverts().takesEvent(e)) continue;
       const bool inspecting = drawer_->inspector().open();
       bridge_.handle(e, inspecting && drawer_->imgui().wantsMouse(),
                      inspecting && drawer_->imgui().wantsKeyboard());
@@ -158,6 +169,7 @@ class WindowClient {
   FocusHold focus_;
   bool running_ = true;
   bool minimised_ = false;
+  bool covered_ = false;  // a full-screen advert was on screen after the last step
   int screenshotCount_ = 0;
   std::vector<uint8_t> pixels_;
 };
@@ -181,7 +193,7 @@ std::optional<int> runWindow(const RunOptions& run, const WindowOptions& options
   auto prefs = Preferences::open(dataDir / "prefs.sqlite3");
   for (const auto& [k, v] : run.prefInts) prefs->setInt(k, v);
   for (const auto& [k, v] : run.prefTexts) prefs->setString(k, v);
-  WindowClient client(run, options, std::move(window), std::move(prefs), contentDir);
+  WindowClient client(run, options, std::move(window), std::move(prefs), contentDir, dataDir);
   return client.run();
 }
 

@@ -1,4 +1,5 @@
 // The screens that frame a level: failure and the skip offer, leaving a level, pausing.
+#include "platform/devices/address_opener.hpp"
 #include "level_fixture.hpp"
 
 namespace sd::test {
@@ -104,6 +105,19 @@ TEST_F(QuestScreens, PausingTwiceOnlyClosesTheMenu) {
   l.run(0.5);
   EXPECT_TRUE(l.adSdk->display().mrec.visible) << "the advert stays";
   EXPECT_FALSE(l.joystick->activeSelf()) << "the joystick stays hidden";
+}
+
+TEST(QuestScreensRateUs, OpensTheStorePageAndGoesOn) {
+  Level l(storyQuests());
+  auto& opener = l.world.addSystem<AddressOpener>();
+  l.startPlay();
+  l.run(1);
+  l.rateBox->gameObject().setActive(true);
+  l.world.time().timeScale = 0.001f;
+  l.qm->RateUs();
+  EXPECT_EQ(opener.opened(), std::vector<std::string>{"market://details?id=com.quillmoor.stardom.street.days"});
+  EXPECT_FALSE(l.rateBox->gameObject().activeSelf());
+  EXPECT_EQ(l.world.time().timeScale, 1.0f);
 }
 
 }  // namespace
