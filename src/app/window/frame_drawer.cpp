@@ -10,12 +10,14 @@ FrameDrawer::FrameDrawer(World& world, GameWindow& window)
       textures_(world.content().root()),
       scene_(world, textures_),
       ui_(world, imgui_, textures_),
+      ads_(world, imgui_),
       inspector_(world) {}
 
 void FrameDrawer::draw(PixelSize screen) {
   scene_.draw(screen);
   imgui_.beginFrame();
   ui_.paint();
+  ads_.paint();
   inspector_.draw();
   imgui_.endFrame();
 }

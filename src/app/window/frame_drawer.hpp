@@ -1,11 +1,12 @@
 #pragma once
 // Everything drawn in one frame of a world, in order: the scene through its cameras, the UI
-// and the immediate-mode GUI over it, the inspector on top. The window client, the window
-// tests and the frame-time benchmark draw through this one class.
+// and the immediate-mode GUI over it, the ad SDK's adverts over those, the inspector on top.
+// The window client, the window tests and the frame-time benchmark draw through this one class.
 #include <SDL.h>
 
 #include <memory>
 
+#include "app/window/ad_painter.hpp"
 #include "app/window/game_window.hpp"
 #include "app/window/imgui_layer.hpp"
 #include "app/window/inspector.hpp"
@@ -24,6 +25,7 @@ class FrameDrawer {
 
   // ImGui sees every event first (the inspector's widgets).
   void processEvent(const SDL_Event& e) { imgui_.processEvent(e); }
+  AdPainter& adverts() { return ads_; }
   void draw(PixelSize screen);
 
   Inspector& inspector() { return inspector_; }
@@ -35,6 +37,7 @@ class FrameDrawer {
   TextureCache textures_;
   SceneRenderer scene_;
   UiPainter ui_;
+  AdPainter ads_;
   Inspector inspector_;
 };
 

@@ -79,6 +79,10 @@ class WindowClient {
           static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       world_.step(fixedStep ? run_.dt : measured);
+      // A finger held when a full-screen advert appears lets go: the game is covered.
+      const bool covered = drawer_->adverts().coversScreen();
+      if (covered && !covered_) bridge_.releaseAll();
+      covered_ = covered;
       if (capture_ && world_.input().getKeyDown("f9") && !capture_->pending())
         capture_->captureScreenshot(nextScreenshotName(screenshotCount_));
       if (minimised_ && !fixedStep) {
@@ -114,6 +118,7 @@ class WindowClient {
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
         drawer_->inspector().toggle();
       if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
+      if (drawer_->adverts().takesEvent(e)) continue;
       const bool inspecting = drawer_->inspector().open();
       bridge_.handle(e, inspecting && drawer_->imgui().wantsMouse(),
                      inspecting && drawer_->imgui().wantsKeyboard());
@@ -164,6 +169,7 @@ class WindowClient {
   FocusHold focus_;
   bool running_ = true;
   bool minimised_ = false;
+  bool covered_ = false;  // a full-screen advert was on screen after the last step
   int screenshotCount_ = 0;
   std::vector<uint8_t> pixels_;
 };

@@ -86,10 +86,9 @@ class WindowClient : public ::testing::Test {
   void TearDown() override {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
-  GameRun play(const std::string& arguments) {
+  GameRun play(const std::string& arguments, const std::filesystem::path& content = test::fixtureContent()) {
     return test::runGame("DISPLAY=" + server_->display(),
-                         "--content '" + test::fixtureContent().string() + "' --data-dir data " + arguments,
-                         dir_);
+                         "--content '" + content.string() + "' --data-dir data " + arguments, dir_);
   }
 
   static test::XServer* server_;
@@ -168,6 +167,28 @@ TEST_F(WindowClient, AClickOnTheButtonReachesItsOperation) {
     ASSERT_EQ(shot.width, 1280) << r.output;
     EXPECT_TRUE(near(shot.at(20, 300), c.sky)) << c.what << ": sky " << describe(shot.at(20, 300));
   }
+}
+
+// The ad manager of tests/fixtures/window/ads initialises the SDK and shows its banner, which
+// loads within a few frames: a 320x50 box at the top centre (the 1280x720 window is the UI's
+// reference size), labelled, over the sky.
+TEST_F(WindowClient, DrawsTheSdkBannerAtTheTopCentre) {
+  const GameRun r = play("--screenshot-at 10 --screenshot-file shot.png",
+                         test::fixtureContent().parent_path() / "ads/content");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const Picture shot = Picture::load(dir_ / "shot.png");
+  ASSERT_EQ(shot.width, 1280) << r.output;
+  auto amber = [](Color c) { return c.r > 0.9f && c.g > 0.65f && c.g < 0.8f && c.b < 0.15f; };
+  for (const auto& [x, y] : {std::pair{482, 2}, std::pair{797, 2}, std::pair{482, 47}, std::pair{797, 47}})
+    EXPECT_TRUE(amber(shot.at(x, y))) << "banner corner " << x << ", " << y << " " << describe(shot.at(x, y));
+  for (const auto& [x, y] : {std::pair{477, 25}, std::pair{803, 25}, std::pair{640, 53}})
+    EXPECT_TRUE(near(shot.at(x, y), kDaySky)) << "outside the banner " << x << ", " << y << " "
+                                              << describe(shot.at(x, y));
+  int dark = 0;  // the label's letters
+  for (int y = 5; y < 45; ++y)
+    for (int x = 560; x < 720; ++x)
+      if (shot.at(x, y).r < 0.4f) ++dark;
+  EXPECT_GT(dark, 40) << "the banner says what it is";
 }
 
 TEST_F(WindowClient, F9WritesTheNextFreeScreenshot) {
