@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 #include "app/services.hpp"
 #include "app/window/gl.hpp"
 #include "platform/camera/camera.hpp"

@@ -1,6 +1,6 @@
 // Kept out of the test files: with the replacement visible, g++ warns about free() on memory
 // from operator new wherever it inlines both.
-#include "allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 
 #include <cstdlib>
 #include <new>
