@@ -4,6 +4,10 @@
 #include "platform/core/time.hpp"
 
 namespace sd {
+class World;
+}
+
+namespace sd {
 
 class FocusHold {
  public:
@@ -24,5 +28,14 @@ class FocusHold {
   bool held_ = false;
   float savedScale_ = 1;
 };
+
+}  // namespace sd
+
+namespace sd {
+
+// Losing the focus: a level in play opens its pause menu, which the player leaves with Resume;
+// anywhere else (menus, cut-scenes, screens already at time scale 0) the game is held and
+// given back when the focus returns.
+void holdForFocusLoss(World& world, FocusHold& hold);
 
 }  // namespace sd

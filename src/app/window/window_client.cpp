@@ -131,13 +131,11 @@ class WindowClient {
     if (options_.screenshotAt > 0) return;
     switch (w.event) {
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        focus_.hold(world_.time());
-        bridge_.releaseAll();
+        holdGame();
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimised_ = true;
-        focus_.hold(world_.time());
-        bridge_.releaseAll();
+        holdGame();
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_RESTORED:
@@ -147,6 +145,11 @@ class WindowClient {
       default:
         break;
     }
+  }
+
+  void holdGame() {
+    bridge_.releaseAll();
+    holdForFocusLoss(world_, focus_);
   }
 
   void resized() {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/world.hpp"
+#include "platform/ui/image.hpp"
+#include "story/quest_manager.hpp"
+#include "story/quests.hpp"
+
 namespace sd {
 namespace {
 
@@ -38,6 +43,44 @@ TEST(FocusHold, HoldsAndGivesBackTheTimeScale) {
   FocusHold never;
   never.release(t);
   EXPECT_FLOAT_EQ(t.timeScale, 0.5f) << "regaining a focus never lost changes nothing";
+}
+
+// Losing the focus during play opens the level's pause menu (and stays paused when the focus
+// returns); outside play the game is only held.
+TEST(FocusLoss, PausesALevelInPlayAndHoldsEverythingElse) {
+  struct Case {
+    const char* what;
+    bool level, started;
+    float scale;
+    bool menuOpened;
+    float scaleWhileAway, scaleBack;
+  };
+  const Case cases[] = {
+      {"level in play", true, true, 1, true, 0, 0},
+      {"level in its introduction", true, false, 1, false, 0, 1},
+      {"level already paused", true, true, 0, false, 0, 0},
+      {"no level (menus)", false, false, 1, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    World world;
+    QuestManager* qm = nullptr;
+    if (c.level) {
+      GameObject& controller = world.createObject("Controller");
+      controller.addComponent<Quests>();
+      qm = &controller.addComponent<QuestManager>();
+      GameObject& pause = world.createObject("Pause");
+      pause.setActive(false);
+      qm->pauseWindow = &pause.addComponent<Image>();
+      qm->startQuest = c.started;
+    }
+    world.time().timeScale = c.scale;
+    FocusHold hold;
+    holdForFocusLoss(world, hold);
+    EXPECT_EQ(qm && qm->showWindow, c.menuOpened) << c.what;
+    EXPECT_EQ(world.time().timeScale, c.scaleWhileAway) << c.what;
+    hold.release(world.time());
+    EXPECT_EQ(world.time().timeScale, c.scaleBack) << c.what;
+  }
 }
 
 }  // namespace
