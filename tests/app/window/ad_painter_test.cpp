@@ -43,16 +43,10 @@ SDL_Event pressAt(Vec2 p) {
 
 constexpr Color kSky{0.5f, 0.7f, 0.9f};  // tests/fixtures/window/ads/content/scenes/Adverts.json
 
-class FullscreenAdverts : public ::testing::Test {
+class FullscreenAdverts : public test::XServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new test::XServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_->running()) GTEST_SKIP() << "no X server for the window tests: " << server_->error();
-    setenv("DISPLAY", server_->display().c_str(), 1);
+    if (!useServer()) return;
     std::string why;
     window_ = GameWindow::open(1280, 720, false, why);
     ASSERT_TRUE(window_) << why;
@@ -77,13 +71,11 @@ class FullscreenAdverts : public ::testing::Test {
   }
   Vec2 closeButton() const { return drawer_->adverts().layout().close.center(); }
 
-  static test::XServer* server_;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<World> world_;
   std::unique_ptr<FrameDrawer> drawer_;
   AdSdk* sdk_ = nullptr;
 };
-test::XServer* FullscreenAdverts::server_ = nullptr;
 
 TEST_F(FullscreenAdverts, CoverTheGameUntilClosed) {
   struct Case {

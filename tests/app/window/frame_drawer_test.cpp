@@ -67,16 +67,10 @@ bool near(Color a, Color b) {
   return std::fabs(a.r - b.r) < 0.04f && std::fabs(a.g - b.g) < 0.04f && std::fabs(a.b - b.b) < 0.04f;
 }
 
-class FrameDrawing : public ::testing::Test {
+class FrameDrawing : public test::XServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new test::XServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_->running()) GTEST_SKIP() << "no X server for the window tests: " << server_->error();
-    setenv("DISPLAY", server_->display().c_str(), 1);
+    if (!useServer()) return;
     std::string why;
     window_ = GameWindow::open(1280, 720, false, why);
     ASSERT_TRUE(window_) << why;
@@ -96,12 +90,10 @@ class FrameDrawing : public ::testing::Test {
     return readFrame();
   }
 
-  static test::XServer* server_;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<World> world_;
   std::unique_ptr<FrameDrawer> drawer_;
 };
-test::XServer* FrameDrawing::server_ = nullptr;
 
 TEST_F(FrameDrawing, ImmediateModeGuiCommands) {
   world_->createObject("Hud").addComponent<GuiProbe>();

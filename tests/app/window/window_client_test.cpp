@@ -70,15 +70,10 @@ Vec2 onScreen(Vec3 world) {
   return {s.x, 720 - s.y};
 }
 
-class WindowClient : public ::testing::Test {
+class WindowClient : public test::XServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new test::XServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_->running()) GTEST_SKIP() << "no X server for the window tests: " << server_->error();
+    if (!useServer()) return;
     char pattern[] = "/tmp/sd-window-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -87,14 +82,12 @@ class WindowClient : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
   GameRun play(const std::string& arguments, const std::filesystem::path& content = test::fixtureContent()) {
-    return test::runGame("DISPLAY=" + server_->display(),
+    return test::runGame("DISPLAY=" + server().display(),
                          "--content '" + content.string() + "' --data-dir data " + arguments, dir_);
   }
 
-  static test::XServer* server_;
   std::filesystem::path dir_;
 };
-test::XServer* WindowClient::server_ = nullptr;
 
 TEST_F(WindowClient, DrawsTheBoxesAndTheInterface) {
   const GameRun r = play("--screenshot-at 5 --screenshot-file shot.png --dump-state state.json");

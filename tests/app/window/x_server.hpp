@@ -1,5 +1,7 @@
 #pragma once
 // A private Xvfb server for the window tests, and running `stardom` on it.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -21,6 +23,31 @@ class XServer {
   int pid_ = -1;
   std::string display_;
   std::string error_;
+};
+
+// Base of the test suites that draw: one server per suite. SetUp of a suite calls
+// useServer() first and returns when it is false (the test is then skipped with the reason).
+class XServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new XServer; }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static const XServer& server() { return *server_; }
+  // Skips the test when there is no server; else points DISPLAY at it.
+  bool useServer() {
+    if (!server_->running()) {
+      // In a helper, as GTEST_SKIP returns from the function it stands in.
+      [] { GTEST_SKIP() << "no X server for the window tests: " << server_->error(); }();
+      return false;
+    }
+    setenv("DISPLAY", server_->display().c_str(), 1);
+    return true;
+  }
+
+ private:
+  static inline XServer* server_ = nullptr;
 };
 
 struct GameRun {
