@@ -81,6 +81,19 @@ TEST_F(Runner, SameInputsGiveTheSameDump) {
   EXPECT_EQ(dump("a.json"), dump("b.json"));
 }
 
+TEST_F(Runner, TheShippedCityPlaysTheSameTwice) {
+  std::ofstream(dir_ / "s.jsonl") << "{\"frame\": 300, \"click\": \"DialogCanvas/InfoBox/OkButton\"}\n"
+                                  << "{\"frame\": 320, \"axis\": \"Horizontal\", \"value\": 1}\n";
+  for (const char* name : {"a.json", "b.json"}) {
+    const std::string cmd = exe_ + " --headless --scene MainScene --frames 420 --data-dir " +
+                            (dir_ / (std::string("city-") + name)).string() + " --script " +
+                            (dir_ / "s.jsonl").string() + " --dump-state " + (dir_ / name).string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  EXPECT_EQ(dump("a.json"), dump("b.json"));
+  EXPECT_EQ(dump("a.json")["timeScale"], 1.0) << "the level is running after its information box";
+}
+
 TEST_F(Runner, BadArgumentsAndContentFailClearly) {
   EXPECT_EQ(run("--pref Quest=lots"), 2);
   EXPECT_NE(stderrText().find("--pref Quest=lots: expected KEY=INT"), std::string::npos);
