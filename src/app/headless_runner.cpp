@@ -2,12 +2,9 @@
 
 #include <fstream>
 
+#include "app/game_setup.hpp"
 #include "app/input_script.hpp"
-#include "app/services.hpp"
 #include "app/state_dump.hpp"
-#include "platform/analytics/event_analytics.hpp"
-#include "platform/content/content_library.hpp"
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"
@@ -15,25 +12,11 @@
 namespace sd {
 
 int runHeadless(const RunOptions& o) {
-  const auto dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-  const auto contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
-  auto prefs = Preferences::open(dataDir / "prefs.sqlite3");
-  for (const auto& [k, v] : o.prefInts) prefs->setInt(k, v);
-  for (const auto& [k, v] : o.prefTexts) prefs->setString(k, v);
-
-  World world(WorldConfig{contentDir, o.seed, prefs.get()});
-  installServices(world);
-  if (auto* analytics = world.system<EventAnalytics>()) analytics->writeToFolder(dataDir);
-
-  std::string scene = o.scene;
-  if (scene.empty()) {
-    if (world.content().buildOrder().empty()) {
-      log::error("{}: no scenes in the build order; nothing to run", contentDir.string());
-      return 2;
-    }
-    scene = world.content().buildOrder().front();
-  }
-  if (!world.scenes().loadNow(scene)) return 2;
+  const GameFolders folders = resolveFolders(o);
+  auto prefs = openSavedState(o, folders);
+  World world(WorldConfig{folders.content, o.seed, prefs.get()});
+  installGameServices(world, folders);
+  if (!loadFirstScene(world, o, folders)) return 2;
 
   InputScript script = o.script.empty() ? InputScript{} : InputScript::load(o.script);
   for (int64_t frame = 1; frame <= o.frames; ++frame) {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/game_setup.hpp"
 #include "app/input_script.hpp"
-#include "app/services.hpp"
 #include "app/state_dump.hpp"
 #include "app/window/click_player.hpp"
 #include "app/window/focus_hold.hpp"
@@ -12,11 +12,8 @@
 #include "app/window/game_window.hpp"
 #include "app/window/input_bridge.hpp"
 #include "app/window/screenshot.hpp"
-#include "platform/analytics/event_analytics.hpp"
 #include "platform/devices/address_opener.hpp"
 #include "platform/camera/screen.hpp"
-#include "platform/content/content_library.hpp"
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"
@@ -34,17 +31,16 @@ bool displayNamed() {
 class WindowClient {
  public:
   WindowClient(const RunOptions& run, const WindowOptions& options, std::unique_ptr<GameWindow> window,
-               std::unique_ptr<Preferences> prefs, std::filesystem::path contentDir,
-               const std::filesystem::path& dataDir)
+               std::unique_ptr<Preferences> prefs, GameFolders folders)
       : run_(run),
         options_(options),
         window_(std::move(window)),
         prefs_(std::move(prefs)),
-        world_(WorldConfig{contentDir, run.seed, prefs_.get()}),
+        folders_(std::move(folders)),
+        world_(WorldConfig{folders_.content, run.seed, prefs_.get()}),
         bridge_(world_.input()),
         clicks_(options.clicks, window_->sdl()) {
-    installServices(world_);
-    if (auto* analytics = world_.system<EventAnalytics>()) analytics->writeToFolder(dataDir);
+    installGameServices(world_, folders_);
     if (auto* opener = world_.system<AddressOpener>())
       opener->setHandler([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     screen_ = world_.system<Screen>();
@@ -55,15 +51,7 @@ class WindowClient {
   }
 
   int run() {
-    std::string scene = run_.scene;
-    if (scene.empty()) {
-      if (world_.content().buildOrder().empty()) {
-        log::error("{}: no scenes in the build order; nothing to run", world_.content().root().string());
-        return 2;
-      }
-      scene = world_.content().buildOrder().front();
-    }
-    if (!world_.scenes().loadNow(scene)) return 2;
+    if (!loadFirstScene(world_, run_, folders_)) return 2;
     InputScript script = run_.script.empty() ? InputScript{} : InputScript::load(run_.script);
 
     const bool fixedStep = options_.screenshotAt > 0;
@@ -162,6 +150,7 @@ class WindowClient {
   const WindowOptions& options_;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<Preferences> prefs_;
+  GameFolders folders_;
   World world_;
   InputBridge bridge_;
   ClickPlayer clicks_;
@@ -191,12 +180,9 @@ std::optional<int> runWindow(const RunOptions& run, const WindowOptions& options
     log::info("no window can be opened here ({}); running headless", why);
     return std::nullopt;
   }
-  const auto dataDir = run.dataDir.empty() ? defaultDataDir() : run.dataDir;
-  const auto contentDir = run.contentDir.empty() ? defaultContentDir() : run.contentDir;
-  auto prefs = Preferences::open(dataDir / "prefs.sqlite3");
-  for (const auto& [k, v] : run.prefInts) prefs->setInt(k, v);
-  for (const auto& [k, v] : run.prefTexts) prefs->setString(k, v);
-  WindowClient client(run, options, std::move(window), std::move(prefs), contentDir, dataDir);
+  GameFolders folders = resolveFolders(run);
+  auto prefs = openSavedState(run, folders);
+  WindowClient client(run, options, std::move(window), std::move(prefs), std::move(folders));
   return client.run();
 }
 

@@ -1,0 +1,41 @@
+#include "app/game_setup.hpp"
+
+#include "app/services.hpp"
+#include "platform/analytics/event_analytics.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/content/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/prefs/preferences.hpp"
+
+namespace sd {
+
+GameFolders resolveFolders(const RunOptions& o) {
+  return {o.dataDir.empty() ? defaultDataDir() : o.dataDir, o.contentDir.empty() ? defaultContentDir() : o.contentDir};
+}
+
+std::unique_ptr<Preferences> openSavedState(const RunOptions& o, const GameFolders& folders) {
+  auto prefs = Preferences::open(folders.data / "prefs.sqlite3");
+  for (const auto& [k, v] : o.prefInts) prefs->setInt(k, v);
+  for (const auto& [k, v] : o.prefTexts) prefs->setString(k, v);
+  return prefs;
+}
+
+void installGameServices(World& world, const GameFolders& folders) {
+  installServices(world);
+  if (auto* analytics = world.system<EventAnalytics>()) analytics->writeToFolder(folders.data);
+}
+
+bool loadFirstScene(World& world, const RunOptions& o, const GameFolders& folders) {
+  std::string scene = o.scene;
+  if (scene.empty()) {
+    if (world.content().buildOrder().empty()) {
+      log::error("{}: no scenes in the build order; nothing to run", folders.content.string());
+      return false;
+    }
+    scene = world.content().buildOrder().front();
+  }
+  return world.scenes().loadNow(scene) != nullptr;
+}
+
+}  // namespace sd

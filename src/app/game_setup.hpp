@@ -1,0 +1,28 @@
+#pragma once
+// What every run of the game does before its first frame, with or without a window: the data
+// and content folders, the saved state with the command line's overrides, the services and
+// the first scene.
+#include <filesystem>
+#include <memory>
+
+#include "app/run_options.hpp"
+
+namespace sd {
+
+class Preferences;
+class World;
+
+struct GameFolders {
+  std::filesystem::path data, content;
+};
+GameFolders resolveFolders(const RunOptions& options);
+
+// The store in the data folder, with --pref and --pref-text applied.
+std::unique_ptr<Preferences> openSavedState(const RunOptions& options, const GameFolders& folders);
+
+// The services, with analytics writing into the data folder.
+void installGameServices(World& world, const GameFolders& folders);
+// --scene, else the first in build order. False, after one log line, when there is none to run.
+bool loadFirstScene(World& world, const RunOptions& options, const GameFolders& folders);
+
+}  // namespace sd
