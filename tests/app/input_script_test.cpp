@@ -62,6 +62,28 @@ TEST(InputScript, EventsApplyOnTheirFrameWithOneFrameEdges) {
   EXPECT_EQ(s[7].clicks, 0u);
 }
 
+TEST(InputMap, AnAxisNameIsAlsoAButtonOfItsKeys) {
+  World world(WorldConfig{"tests/fixtures/app/content"});
+  Input& in = world.input();
+  in.queue({InputEvent::Kind::KeyDown, "a"});
+  in.newFrame();
+  EXPECT_TRUE(in.getButtonDown("Horizontal"));
+  EXPECT_TRUE(in.getButton("Horizontal"));
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -1.0f);
+  in.newFrame();
+  EXPECT_FALSE(in.getButtonDown("Horizontal"));
+  EXPECT_TRUE(in.getButton("Horizontal"));
+}
+
+TEST(InputMap, TheShippedMapLoadsWithTheGamesNames) {
+  log::Capture logged;
+  InputMap map;
+  ASSERT_TRUE(map.load("content/input.json"));
+  EXPECT_TRUE(logged.lines().empty());
+  for (const char* axis : {"Horizontal", "Vertical"}) EXPECT_TRUE(map.axes.contains(axis)) << axis;
+  for (const char* button : {"Jump", "jump", "Fire1", "Fire3"}) EXPECT_TRUE(map.buttons.contains(button)) << button;
+}
+
 TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {
   log::Capture logged;
   InputScript script = InputScript::parse(

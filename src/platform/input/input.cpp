@@ -69,11 +69,15 @@ void Input::newFrame() {
   queued_.clear();
 }
 
+// A button is a named button of the map, else an axis (any of its keys), else a key name.
 template <class Pred>
 bool Input::anyKeyOf(std::string_view button, Pred pred) const {
-  auto it = map_.buttons.find(button);
-  if (it == map_.buttons.end()) return pred(button);  // a button not in the map is a key name
-  return std::any_of(it->second.begin(), it->second.end(), pred);
+  if (auto it = map_.buttons.find(button); it != map_.buttons.end())
+    return std::any_of(it->second.begin(), it->second.end(), pred);
+  if (auto it = map_.axes.find(button); it != map_.axes.end())
+    return std::any_of(it->second.positive.begin(), it->second.positive.end(), pred) ||
+           std::any_of(it->second.negative.begin(), it->second.negative.end(), pred);
+  return pred(button);
 }
 
 float Input::getAxis(std::string_view axis) const {
