@@ -27,7 +27,13 @@ bool ObjectTreeBuilder::createSome(size_t budget) {
       built_.push_back(nullptr);
       continue;
     }
-    std::string name = e.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    if (e.contains("name")) {
+      if (e["name"].is_string())
+        name = e["name"].get<std::string>();
+      else
+        log::error("{}: {}: \"name\" must be a text; named 'GameObject'", file_, place);
+    }
     GameObject& o = world_.createStaged(name, scene_);
     built_.push_back(&o);
     const std::string where = "object '" + name + "'" +
@@ -44,7 +50,8 @@ bool ObjectTreeBuilder::createSome(size_t budget) {
       continue;
     }
     for (const auto& c : e["components"]) {
-      const std::string type = c.is_object() ? c.value("type", std::string()) : std::string();
+      const std::string type =
+          c.is_object() && c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : std::string();
       const TypeInfo* info = TypeRegistry::instance().byName(type);
       if (!info) {
         log::error("{}: {}: unknown component type '{}'; skipped", file_, where, type);

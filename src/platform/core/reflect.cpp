@@ -4,6 +4,16 @@
 
 namespace sd {
 
+namespace {
+// Live handles are written by the engine itself when it clones; anything else reads as none.
+ObjectId liveId(const Json& ref) {
+  const Json& index = ref["live"];
+  const Json gen = ref.value("gen", Json(0u));
+  if (!index.is_number_unsigned() || !gen.is_number_unsigned()) return {};
+  return {index.get<uint32_t>(), gen.get<uint32_t>()};
+}
+}  // namespace
+
 void ReadContext::fail(std::string_view name, std::string_view problem) const {
   if (name.empty()) name = field;
   reported = true;
@@ -23,8 +33,7 @@ GameObject* ReadContext::object(const Json& ref, std::string_view field, bool& o
     return nullptr;
   }
   if (ref.is_object() && ref.contains("live")) {
-    const ObjectId id{ref["live"].get<uint32_t>(), ref.value("gen", 0u)};
-    auto* o = dynamic_cast<GameObject*>(ObjectRegistry::instance().resolve(id));
+    auto* o = dynamic_cast<GameObject*>(ObjectRegistry::instance().resolve(liveId(ref)));
     return o;  // a reference to an object destroyed meanwhile reads empty, as a handle would
   }
   ok = false;
@@ -34,13 +43,16 @@ GameObject* ReadContext::object(const Json& ref, std::string_view field, bool& o
 
 Component* ReadContext::component(const Json& ref, std::string_view field, bool& ok) const {
   if (!ref.is_object()) return nullptr;
-  if (ref.contains("live") && ref.contains("component")) {
-    const ObjectId id{ref["live"].get<uint32_t>(), ref.value("gen", 0u)};
-    return dynamic_cast<Component*>(ObjectRegistry::instance().resolve(id));
-  }
+  if (ref.contains("live") && ref.contains("component"))
+    return dynamic_cast<Component*>(ObjectRegistry::instance().resolve(liveId(ref)));
   if (ref.contains("ref") && ref.contains("index")) {
     GameObject* o = object(ref, field, ok);
     if (!o) return nullptr;
+    if (!ref["index"].is_number_unsigned()) {
+      ok = false;
+      fail(field, "component index must be a number from 0");
+      return nullptr;
+    }
     const auto i = ref["index"].get<size_t>();
     if (i < o->components().size()) return o->components()[i].get();
     ok = false;

@@ -280,7 +280,12 @@ class Describer {
         [member, name = std::string(name)](void* self, const Json& j, ReadContext& ctx) {
           const std::string outer = std::exchange(ctx.field, name);
           ctx.reported = false;
-          const bool ok = Codec<M>::read(j, static_cast<T*>(self)->*member, ctx);
+          bool ok = false;
+          try {
+            ok = Codec<M>::read(j, static_cast<T*>(self)->*member, ctx);
+          } catch (const nlohmann::json::exception& e) {  // a value of an unexpected shape deep inside
+            ctx.fail(name, e.what());
+          }
           if (!ok && !ctx.reported) ctx.fail(name, "value does not fit the field (" + j.dump().substr(0, 60) + ")");
           ctx.field = outer;
           return ok;

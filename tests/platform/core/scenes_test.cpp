@@ -154,6 +154,22 @@ TEST(Scenes, BadFieldsAreLoggedOnceWithTheirPlaceAndTheLoadGoesOn) {
   EXPECT_TRUE(logged.contains("field 'target': reference to unknown object id 99"));
 }
 
+TEST(Scenes, ValuesOfTheWrongShapeAreLoggedAndTheLoadGoesOn) {
+  log::Capture logged;
+  World world(fixtures());
+  ASSERT_NE(world.scenes().loadNow("WrongTypes"), nullptr);
+  EXPECT_TRUE(logged.contains("object #0: \"name\" must be a text"));
+  EXPECT_TRUE(logged.contains("unknown component type ''"));
+  EXPECT_TRUE(logged.contains("field 'title': value does not fit"));
+  EXPECT_TRUE(logged.contains("field 'target': not an object reference"));
+  EXPECT_TRUE(logged.contains("field 'parent': not an object reference"));
+  EXPECT_TRUE(logged.contains("id must be a unique integer"));
+  ASSERT_NE(world.find("GameObject"), nullptr);
+  ASSERT_NE(world.find("Kept"), nullptr);
+  EXPECT_EQ(world.find("Kept")->getComponent<Probe>()->target.get(), nullptr) << "a malformed live handle reads as none";
+  EXPECT_EQ(world.find("AlsoKept")->getComponent<Probe>()->health, 12);
+}
+
 TEST(Scenes, TemplatesAreClonedWithTheirInnerReferences) {
   World world(fixtures());
   GameObject* a = world.instantiateTemplate("Crate", {5, 0, 0}, Quat{});
