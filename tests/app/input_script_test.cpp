@@ -65,7 +65,10 @@ TEST(InputScript, EventsApplyOnTheirFrameWithOneFrameEdges) {
 TEST(InputMap, AnAxisNameIsAlsoAButtonOfItsKeys) {
   World world(WorldConfig{"tests/fixtures/app/content"});
   Input& in = world.input();
-  in.queue({InputEvent::Kind::KeyDown, "a"});
+  InputEvent press;
+  press.kind = InputEvent::Kind::KeyDown;
+  press.name = "a";
+  in.queue(press);
   in.newFrame();
   EXPECT_TRUE(in.getButtonDown("Horizontal"));
   EXPECT_TRUE(in.getButton("Horizontal"));
