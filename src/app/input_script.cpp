@@ -69,8 +69,15 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
                j["touch"][1].is_number()) {
       e.kind = InputEvent::Kind::Touch;
       e.touch.position = {j["touch"][0].get<float>(), j["touch"][1].get<float>()};
-      e.touch.fingerId = j.value("finger", 0);
-      if (!phaseFromName(j.value("phase", std::string("began")), e.touch.phase)) {
+      if (j.contains("finger") && !j["finger"].is_number_integer()) {
+        bad("\"finger\" must be a whole number");
+        continue;
+      }
+      e.touch.fingerId = j.contains("finger") ? j["finger"].get<int>() : 0;
+      const std::string phase = j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>()
+                                : j.contains("phase")                        ? std::string()
+                                                                             : std::string("began");
+      if (!phaseFromName(phase, e.touch.phase)) {
         bad("unknown touch phase");
         continue;
       }

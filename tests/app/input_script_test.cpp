@@ -91,9 +91,15 @@ TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {
   log::Capture logged;
   InputScript script = InputScript::parse(
       "{\"frame\": 1, \"press\": \"a\"}\nnot json\n{\"press\": \"b\"}\n{\"frame\": 2, \"jump\": true}\n"
-      "{\"frame\": 2, \"touch\": [1, 2], \"phase\": \"wiggle\"}\n",
+      "{\"frame\": 2, \"touch\": [1, 2], \"phase\": \"wiggle\"}\n"
+      "{\"frame\": 2, \"touch\": [1, 2], \"finger\": \"x\"}\n"
+      "{\"frame\": 2, \"touch\": [1, 2], \"phase\": 5}\n"
+      "{\"frame\": 1e30, \"press\": \"a\"}\n",
       "s.jsonl");
   EXPECT_EQ(script.size(), 1u);
+  EXPECT_TRUE(logged.contains("s.jsonl:6: \"finger\" must be a whole number"));
+  EXPECT_TRUE(logged.contains("s.jsonl:7: unknown touch phase"));
+  EXPECT_TRUE(logged.contains("s.jsonl:8: needs \"frame\""));
   EXPECT_TRUE(logged.contains("s.jsonl:2: not a JSON object"));
   EXPECT_TRUE(logged.contains("s.jsonl:3: needs \"frame\""));
   EXPECT_TRUE(logged.contains("s.jsonl:4: needs one of"));
