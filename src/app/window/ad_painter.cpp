@@ -102,7 +102,7 @@ void AdPainter::paint() {
   if (!pendingUnits_.empty()) stopSimulatedUser();
   const AdDisplay& d = sdk_->display();
   if (!d.banner.visible && !d.mrec.visible && !d.fullscreen.visible) return;
-  // After the UI in the same background list: over the interface, under the inspector.
+  // After the UI in the same background list: over the interface, under the object browser.
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
   const Layout l = layout();
   const float unit = l.scale;

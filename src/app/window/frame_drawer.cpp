@@ -11,14 +11,14 @@ FrameDrawer::FrameDrawer(World& world, GameWindow& window)
       scene_(world, textures_),
       ui_(world, imgui_, textures_),
       ads_(world, imgui_),
-      inspector_(world) {}
+      browser_(world) {}
 
 void FrameDrawer::draw(PixelSize screen) {
   scene_.draw(screen);
   imgui_.beginFrame();
   ui_.paint();
   ads_.paint();
-  inspector_.draw();
+  browser_.draw();
   imgui_.endFrame();
 }
 

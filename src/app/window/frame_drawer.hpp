@@ -1,6 +1,6 @@
 #pragma once
 // Everything drawn in one frame of a world, in order: the scene through its cameras, the UI
-// and the immediate-mode GUI over it, the ad SDK's adverts over those, the inspector on top.
+// and the immediate-mode GUI over it, the ad SDK's adverts over those, the object browser on top.
 // The window client, the window tests and the frame-time benchmark draw through this one class.
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include "app/window/ad_painter.hpp"
 #include "app/window/game_window.hpp"
 #include "app/window/imgui_layer.hpp"
-#include "app/window/inspector.hpp"
+#include "app/window/object_browser.hpp"
 #include "app/window/scene_renderer.hpp"
 #include "app/window/texture_cache.hpp"
 #include "app/window/ui_painter.hpp"
@@ -23,12 +23,12 @@ class FrameDrawer {
   // The world's services must be installed; the window's GL context current.
   FrameDrawer(World& world, GameWindow& window);
 
-  // ImGui sees every event first (the inspector's widgets).
+  // ImGui sees every event first (the object browser's widgets).
   void processEvent(const SDL_Event& e) { imgui_.processEvent(e); }
   AdPainter& adverts() { return ads_; }
   void draw(PixelSize screen);
 
-  Inspector& inspector() { return inspector_; }
+  ObjectBrowser& browser() { return browser_; }
   const ImGuiLayer& imgui() const { return imgui_; }
   const SceneRenderer& scene() const { return scene_; }
 
@@ -38,7 +38,7 @@ class FrameDrawer {
   SceneRenderer scene_;
   UiPainter ui_;
   AdPainter ads_;
-  Inspector inspector_;
+  ObjectBrowser browser_;
 };
 
 }  // namespace sd

@@ -17,7 +17,7 @@ ImGuiLayer::ImGuiLayer(GameWindow& window) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the inspector's layout is not saved between runs
+  io.IniFilename = nullptr;  // the object browser's layout is not saved between runs
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
   const bool haveFont = std::filesystem::exists(kFontFile);

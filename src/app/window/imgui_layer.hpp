@@ -1,5 +1,5 @@
 #pragma once
-// Dear ImGui over the window: the UI drawing and the developer inspector go through it. Text
+// Dear ImGui over the window: the UI drawing and the developer object browser go through it. Text
 // is DejaVu Sans, baked at a few sizes so that large titles stay sharp.
 #include <SDL.h>
 #include <imgui.h>

@@ -28,7 +28,7 @@ class InputBridge {
     pixelScale_ = pixelScale;
     screen_ = screen;
   }
-  // The developer inspector keeps the mouse or the keyboard while it is being used.
+  // The developer object browser keeps the mouse or the keyboard while it is being used.
   void handle(const SDL_Event& e, bool uiHasMouse, bool uiHasKeyboard);
   // Focus went away: every held key and finger is let go, so nothing stays stuck down.
   void releaseAll();

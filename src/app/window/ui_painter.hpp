@@ -1,6 +1,6 @@
 #pragma once
 // Draws the game's user interface over the 3D view with ImGui's background draw list (so the
-// inspector stays on top): the canvases' elements in drawing order, then the immediate-mode
+// object browser stays on top): the canvases' elements in drawing order, then the immediate-mode
 // GUI commands of the frame. A control held down by a finger is drawn darker (pressed); one
 // that is not interactable comes tinted from the UI model already.
 #include <imgui.h>

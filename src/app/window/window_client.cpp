@@ -104,12 +104,12 @@ class WindowClient {
       drawer_->processEvent(e);
       if (e.type == SDL_QUIT) running_ = false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
-        drawer_->inspector().toggle();
+        drawer_->browser().toggle();
       if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
       if (drawer_->adverts().takesEvent(e)) continue;
-      const bool inspecting = drawer_->inspector().open();
-      bridge_.handle(e, inspecting && drawer_->imgui().wantsMouse(),
-                     inspecting && drawer_->imgui().wantsKeyboard());
+      const bool browsing = drawer_->browser().open();
+      bridge_.handle(e, browsing && drawer_->imgui().wantsMouse(),
+                     browsing && drawer_->imgui().wantsKeyboard());
     }
   }
 

@@ -10,7 +10,7 @@
 //
 // Defaults are the member initialisers: construction gives them, a scene file overrides them.
 // That one description loads scene files, clones objects, binds UI buttons and messages by
-// name, and feeds state dumps and the inspector. Records (plain structs inside arrays, such
+// name, and feeds state dumps and the object browser. Records (plain structs inside arrays, such
 // as a quest definition) describe themselves the same way with a static describe().
 #include <array>
 #include <nlohmann/json.hpp>

@@ -132,16 +132,16 @@ TEST_F(FrameDrawing, AHeldButtonLooksPressed) {
   EXPECT_TRUE(near(frame().at(1050, 640), up)) << "released";
 }
 
-// The inspector draws over the scene and leaves it as it was when it closes.
-TEST_F(FrameDrawing, InspectorOpensOverTheSceneAndCloses) {
+// The object browser draws over the scene and leaves it as it was when it closes.
+TEST_F(FrameDrawing, ObjectBrowserOpensOverTheSceneAndCloses) {
   const Pixels closed = frame();
-  drawer_->inspector().toggle();
+  drawer_->browser().toggle();
   const Pixels open = frame();
   int changed = 0;
   for (int y = 40; y < 500; y += 10)
     for (int x = 40; x < 700; x += 10) changed += !near(open.at(x, y), closed.at(x, y));
   EXPECT_GT(changed, 2000) << "most of its window covers the view";
-  drawer_->inspector().toggle();
+  drawer_->browser().toggle();
   const Pixels again = frame();
   EXPECT_TRUE(near(again.at(300, 300), closed.at(300, 300)));
 }

@@ -55,7 +55,7 @@ TEST(InputBridge, KeysByTheirLowerCaseNames) {
   InputBridge bridge(input);
   bridge.handle(keyEvent(SDL_KEYDOWN, SDLK_w), false, true);
   input.newFrame();
-  EXPECT_FALSE(input.getKey("w")) << "typing into the inspector does not move the player";
+  EXPECT_FALSE(input.getKey("w")) << "typing into the object browser does not move the player";
 }
 
 // The mouse is finger 0, in screen pixels from the bottom left (drawable pixels on HiDPI).
@@ -90,7 +90,7 @@ TEST(InputBridge, MouseAsAFinger) {
   bridge.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 5, 5), true, false);
   bridge.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 5, 5, 1, SDL_TOUCH_MOUSEID), false, false);
   input.newFrame();
-  EXPECT_EQ(input.touchCount(), 0) << "clicks on the inspector and mouse copies of touches are not fingers";
+  EXPECT_EQ(input.touchCount(), 0) << "clicks on the object browser and mouse copies of touches are not fingers";
 }
 
 TEST(InputBridge, TouchScreenFingersFromOne) {

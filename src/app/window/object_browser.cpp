@@ -1,4 +1,4 @@
-#include "app/window/inspector.hpp"
+#include "app/window/object_browser.hpp"
 
 #include <imgui.h>
 
@@ -11,11 +11,11 @@ namespace {
 constexpr double kRefreshSeconds = 0.25;
 }
 
-void Inspector::draw() {
+void ObjectBrowser::draw() {
   if (!open_) return;
   ImGui::SetNextWindowSize(ImVec2(760, 520), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowPos(ImVec2(20, 20), ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Inspector (F1)", &open_)) {
+  if (!ImGui::Begin("Object browser (F1)", &open_)) {
     ImGui::End();
     return;
   }
@@ -37,7 +37,7 @@ void Inspector::draw() {
   ImGui::End();
 }
 
-void Inspector::drawScene(Scene& scene) {
+void ObjectBrowser::drawScene(Scene& scene) {
   bool any = false;
   for (const auto& o : world_.objects())
     if (!o->destroyed() && o->scene() == &scene && !o->transform().parent()) any = true;
@@ -48,7 +48,7 @@ void Inspector::drawScene(Scene& scene) {
   ImGui::TreePop();
 }
 
-void Inspector::drawNode(GameObject& object) {
+void ObjectBrowser::drawNode(GameObject& object) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (object.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
   if (selected_ == &object) flags |= ImGuiTreeNodeFlags_Selected;
@@ -67,7 +67,7 @@ void Inspector::drawNode(GameObject& object) {
   ImGui::TreePop();
 }
 
-void Inspector::drawSelection(GameObject& object) {
+void ObjectBrowser::drawSelection(GameObject& object) {
   ImGui::TextUnformatted(object.path().c_str());
   ImGui::Text("tag %s   layer %d", object.tag.c_str(), object.layer);
   bool active = object.activeSelf();
@@ -96,7 +96,7 @@ void Inspector::drawSelection(GameObject& object) {
   }
 }
 
-void Inspector::refreshFields(GameObject& object) {
+void ObjectBrowser::refreshFields(GameObject& object) {
   refreshedAt_ = world_.time().unscaledTime;
   fields_.clear();
   WriteContext ctx(WriteContext::Mode::Dump);

@@ -1,5 +1,5 @@
 #pragma once
-// The developer inspector (F1): the object tree of the open scenes, and for the selected
+// The developer object browser (F1): the object tree of the open scenes, and for the selected
 // object its placement, active flag and the described fields of each component. It reads the
 // same field descriptions that load scene files, so what it shows is what a scene file sets.
 #include <string>
@@ -13,9 +13,9 @@ class World;
 class GameObject;
 class Scene;
 
-class Inspector {
+class ObjectBrowser {
  public:
-  explicit Inspector(World& world) : world_(world) {}
+  explicit ObjectBrowser(World& world) : world_(world) {}
   void toggle() { open_ = !open_; }
   bool open() const { return open_; }
   // Inside an ImGui frame; nothing while closed.
