@@ -11,7 +11,8 @@
 namespace sd {
 
 GameFolders resolveFolders(const RunOptions& o) {
-  return {o.dataDir.empty() ? defaultDataDir() : o.dataDir, o.contentDir.empty() ? defaultContentDir() : o.contentDir};
+  return {o.dataDir.empty() ? defaultDataDir() : o.dataDir,
+          o.contentDir.empty() ? defaultContentDir() : o.contentDir};
 }
 
 std::unique_ptr<Preferences> openSavedState(const RunOptions& o, const GameFolders& folders) {

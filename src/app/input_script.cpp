@@ -22,9 +22,11 @@ InputScript InputScript::load(const std::filesystem::path& file) {
 
 namespace {
 bool phaseFromName(const std::string& name, TouchPhase& phase) {
-  static const std::pair<const char*, TouchPhase> names[] = {
-      {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"stationary", TouchPhase::Stationary},
-      {"ended", TouchPhase::Ended}, {"canceled", TouchPhase::Canceled}};
+  static const std::pair<const char*, TouchPhase> names[] = {{"began", TouchPhase::Began},
+                                                             {"moved", TouchPhase::Moved},
+                                                             {"stationary", TouchPhase::Stationary},
+                                                             {"ended", TouchPhase::Ended},
+                                                             {"canceled", TouchPhase::Canceled}};
   for (const auto& [n, p] : names)
     if (name == n) return phase = p, true;
   return false;
@@ -65,8 +67,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     } else if (j.contains("click") && j["click"].is_string()) {
       e.kind = InputEvent::Kind::Click;
       e.name = j["click"].get<std::string>();
-    } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2 && j["touch"][0].is_number() &&
-               j["touch"][1].is_number()) {
+    } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2 &&
+               j["touch"][0].is_number() && j["touch"][1].is_number()) {
       e.kind = InputEvent::Kind::Touch;
       e.touch.position = {j["touch"][0].get<float>(), j["touch"][1].get<float>()};
       if (j.contains("finger") && !j["finger"].is_number_integer()) {
@@ -75,8 +77,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       }
       e.touch.fingerId = j.contains("finger") ? j["finger"].get<int>() : 0;
       const std::string phase = j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>()
-                                : j.contains("phase")                        ? std::string()
-                                                                             : std::string("began");
+                                : j.contains("phase")                         ? std::string()
+                                                                              : std::string("began");
       if (!phaseFromName(phase, e.touch.phase)) {
         bad("unknown touch phase");
         continue;

@@ -37,8 +37,8 @@ bool splitPair(const std::string& s, std::pair<std::string, V>& out) {
 bool parseClick(const std::string& s, sd::ScriptedClick& out) {
   long long frame = 0;
   int x = 0, y = 0, used = 0;
-  if (std::sscanf(s.c_str(), "%lld:%d,%d%n", &frame, &x, &y, &used) != 3 || used != static_cast<int>(s.size()) ||
-      frame < 2)  // the pointer moves there on the frame before
+  if (std::sscanf(s.c_str(), "%lld:%d,%d%n", &frame, &x, &y, &used) != 3 ||
+      used != static_cast<int>(s.size()) || frame < 2)  // the pointer moves there on the frame before
     return false;
   out = {frame, x, y};
   return true;
@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> clicks;
   app.add_option("--screenshot-at", w.screenshotAt, "Window: draw this frame into --screenshot-file and quit")
       ->check(CLI::PositiveNumber);
-  app.add_option("--screenshot-file", screenshotFile, "Window: PNG file of --screenshot-at")->capture_default_str();
-  app.add_option("--click", clicks, "Window: FRAME:X,Y (FRAME from 2), a left click at window pixel (X, Y) from the top left");
+  app.add_option("--screenshot-file", screenshotFile, "Window: PNG file of --screenshot-at")
+      ->capture_default_str();
+  app.add_option("--click", clicks,
+                 "Window: FRAME:X,Y (FRAME from 2), a left click at window pixel (X, Y) from the top left");
   CLI11_PARSE(app, argc, argv);
   w.screenshotFile = screenshotFile;
   for (const auto& c : clicks) {

@@ -17,4 +17,3 @@ std::filesystem::path defaultContentDir() {
 }
 
 }  // namespace sd
-

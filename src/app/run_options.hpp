@@ -10,9 +10,9 @@ namespace sd {
 
 struct RunOptions {
   bool headless = false;
-  std::string scene;          // empty: the first scene in build order
-  int64_t frames = 3600;      // headless: frames to run
-  float dt = 1.0f / 60.0f;    // headless: seconds per frame
+  std::string scene;        // empty: the first scene in build order
+  int64_t frames = 3600;    // headless: frames to run
+  float dt = 1.0f / 60.0f;  // headless: seconds per frame
   uint64_t seed = 1;
   std::filesystem::path dataDir;     // empty: the user's data folder
   std::filesystem::path contentDir;  // empty: the shipped content

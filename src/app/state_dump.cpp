@@ -19,7 +19,8 @@ json dumpState(World& world) {
   json scenes = json::array();
   for (Scene* s : world.scenes().openScenes()) scenes.push_back(s->name());
   out["scenes"] = scenes;
-  out["activeScene"] = world.scenes().activeScene() ? json(world.scenes().activeScene()->name()) : json(nullptr);
+  out["activeScene"] =
+      world.scenes().activeScene() ? json(world.scenes().activeScene()->name()) : json(nullptr);
   json prefs = json::object();
   for (const auto& e : world.prefs().entries())
     prefs[e.key] = e.isText ? json(e.textValue) : json(e.intValue);
@@ -32,7 +33,8 @@ json dumpState(World& world) {
     json comps = json::array();
     for (const auto& c : o->components()) {
       if (c->destroyed()) continue;
-      comps.push_back({{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", writeComponentFields(*c, ctx)}});
+      comps.push_back(
+          {{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", writeComponentFields(*c, ctx)}});
     }
     objects.push_back({{"path", o->path()},
                        {"tag", o->tag},

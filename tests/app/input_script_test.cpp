@@ -1,6 +1,7 @@
+#include "app/input_script.hpp"
+
 #include <gtest/gtest.h>
 
-#include "app/input_script.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -84,7 +85,8 @@ TEST(InputMap, TheShippedMapLoadsWithTheGamesNames) {
   ASSERT_TRUE(map.load("content/input.json"));
   EXPECT_TRUE(logged.lines().empty());
   for (const char* axis : {"Horizontal", "Vertical"}) EXPECT_TRUE(map.axes.contains(axis)) << axis;
-  for (const char* button : {"Jump", "jump", "Fire1", "Fire3"}) EXPECT_TRUE(map.buttons.contains(button)) << button;
+  for (const char* button : {"Jump", "jump", "Fire1", "Fire3"})
+    EXPECT_TRUE(map.buttons.contains(button)) << button;
 }
 
 TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {

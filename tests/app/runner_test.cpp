@@ -87,7 +87,8 @@ TEST_F(Runner, TheShippedCityPlaysTheSameTwice) {
   for (const char* name : {"a.json", "b.json"}) {
     const std::string cmd = exe_ + " --headless --scene MainScene --frames 420 --data-dir " +
                             (dir_ / (std::string("city-") + name)).string() + " --script " +
-                            (dir_ / "s.jsonl").string() + " --dump-state " + (dir_ / name).string() + " 2>/dev/null";
+                            (dir_ / "s.jsonl").string() + " --dump-state " + (dir_ / name).string() +
+                            " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   EXPECT_EQ(dump("a.json"), dump("b.json"));

@@ -123,8 +123,10 @@ void AdPainter::paint() {
     if (d.fullscreen.rewardEarned)
       std::snprintf(line, sizeof line, "Reward earned");
     else
-      std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(d.fullscreen.rewardCountdown)));
-    const Rect under{0, l.fullscreen.height * 0.5f + kTitleText * unit, l.fullscreen.width, kCountdownText * unit * 1.5f};
+      std::snprintf(line, sizeof line, "Reward in %d s",
+                    static_cast<int>(std::ceil(d.fullscreen.rewardCountdown)));
+    const Rect under{0, l.fullscreen.height * 0.5f + kTitleText * unit, l.fullscreen.width,
+                     kCountdownText * unit * 1.5f};
     label(dl, under, line, kCountdownText * unit, kLightText);
   }
   dl.AddRectFilled(lo(l.close), hi(l.close), kCloseColour);
@@ -154,7 +156,8 @@ bool AdPainter::takesEvent(const SDL_Event& e) {
       const Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       if (e.button.button != SDL_BUTTON_LEFT) return covered;
       // A finger also arrives as its own event: act on that one only.
-      if (e.button.which == SDL_TOUCH_MOUSEID) return covered || layout().banner.contains(p) || layout().mrec.contains(p);
+      if (e.button.which == SDL_TOUCH_MOUSEID)
+        return covered || layout().banner.contains(p) || layout().mrec.contains(p);
       return press(p);
     }
     case SDL_FINGERDOWN: {

@@ -33,7 +33,7 @@ class AdPainter {
   // Window points from the top left, for the current display and screen size.
   struct Layout {
     Rect banner, mrec, fullscreen, close;  // empty when not shown
-    float scale = 1;                        // window points per reference pixel
+    float scale = 1;                       // window points per reference pixel
   };
   Layout layout() const;
 

@@ -22,9 +22,7 @@ constexpr const char* kButtonKeys[SDL_CONTROLLER_BUTTON_MAX] = {
     "q",           // left shoulder
     "e",           // right shoulder
     "up",          // the pad's four directions
-    "down",
-    "left",
-    "right",
+    "down",       "left", "right",
 };
 
 constexpr float kStickDeadZone = 0.2f;

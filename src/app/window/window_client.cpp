@@ -12,10 +12,10 @@
 #include "app/window/game_window.hpp"
 #include "app/window/input_bridge.hpp"
 #include "app/window/screenshot.hpp"
-#include "platform/devices/address_opener.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/devices/address_opener.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/render/screen_capture.hpp"
 
@@ -103,8 +103,7 @@ class WindowClient {
     while (SDL_PollEvent(&e)) {
       drawer_->processEvent(e);
       if (e.type == SDL_QUIT) running_ = false;
-      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1)
-        drawer_->browser().toggle();
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) drawer_->browser().toggle();
       if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
       if (drawer_->adverts().takesEvent(e)) continue;
       const bool browsing = drawer_->browser().open();

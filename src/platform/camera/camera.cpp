@@ -1,10 +1,10 @@
-#include "platform/core/insertion_sort.hpp"
 #include "platform/camera/camera.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/camera/screen.hpp"
+#include "platform/core/insertion_sort.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/world.hpp"
 

@@ -24,7 +24,9 @@ class ContentLibrary {
 
   // The parsed document at `relative`, or null after one log line naming the file.
   const nlohmann::json* document(const std::string& relative);
-  const nlohmann::json* sceneDocument(std::string_view scene) { return document("scenes/" + std::string(scene) + ".json"); }
+  const nlohmann::json* sceneDocument(std::string_view scene) {
+    return document("scenes/" + std::string(scene) + ".json");
+  }
   const nlohmann::json* templateDocument(std::string_view name) {
     return document("templates/" + std::string(name) + ".json");
   }

@@ -36,8 +36,8 @@ bool ObjectTreeBuilder::createSome(size_t budget) {
     }
     GameObject& o = world_.createStaged(name, scene_);
     built_.push_back(&o);
-    const std::string where = "object '" + name + "'" +
-                              (e.contains("id") ? " (id " + e["id"].dump() + ")" : std::string());
+    const std::string where =
+        "object '" + name + "'" + (e.contains("id") ? " (id " + e["id"].dump() + ")" : std::string());
     if (e.contains("id")) {
       if (e["id"].is_number_integer() && !ctx_.ids.contains(e["id"].get<int64_t>()))
         ctx_.ids[e["id"].get<int64_t>()] = &o;
@@ -50,16 +50,19 @@ bool ObjectTreeBuilder::createSome(size_t budget) {
       continue;
     }
     for (const auto& c : e["components"]) {
-      const std::string type =
-          c.is_object() && c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : std::string();
+      const std::string type = c.is_object() && c.contains("type") && c["type"].is_string()
+                                   ? c["type"].get<std::string>()
+                                   : std::string();
       const TypeInfo* info = TypeRegistry::instance().byName(type);
       if (!info) {
         log::error("{}: {}: unknown component type '{}'; skipped", file_, where, type);
         continue;
       }
       Component& comp = info->add(o);
-      if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>()) comp.enabled_ = false;
-      if (c.contains("fields")) pending_.push_back({&comp, &c["fields"], where + ", component '" + type + "'"});
+      if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>())
+        comp.enabled_ = false;
+      if (c.contains("fields"))
+        pending_.push_back({&comp, &c["fields"], where + ", component '" + type + "'"});
     }
   }
   return next_ == entries_.size();
@@ -82,7 +85,8 @@ void ObjectTreeBuilder::finish() {
     bool active = true;
     readField("active", active);
     o->activeSelf_ = active;
-    if (e.contains("parent") && !e["parent"].is_null() && !(e["parent"].is_number_integer() && e["parent"] == 0)) {
+    if (e.contains("parent") && !e["parent"].is_null() &&
+        !(e["parent"].is_number_integer() && e["parent"] == 0)) {
       bool ok = true;
       if (GameObject* p = ctx_.object(json{{"ref", e["parent"]}}, "parent", ok))
         o->transform().setParent(&p->transform(), false);
@@ -148,7 +152,10 @@ json writeObjectTree(const GameObject& root, WriteContext::Mode mode) {
   json objects = json::array();
   for (const GameObject* o : order) {
     const Transform& t = o->transform();
-    json e = {{"id", ctx.localIds[o]}, {"name", o->name}, {"tag", o->tag}, {"layer", o->layer},
+    json e = {{"id", ctx.localIds[o]},
+              {"name", o->name},
+              {"tag", o->tag},
+              {"layer", o->layer},
               {"active", o->activeSelf()}};
     if (o != &root) e["parent"] = ctx.localIds[&t.parent()->gameObject()];
     const Vec3 p = t.localPosition(), s = t.localScale();
@@ -159,7 +166,8 @@ json writeObjectTree(const GameObject& root, WriteContext::Mode mode) {
     json comps = json::array();
     for (const auto& c : o->components()) {
       if (c->destroyed() || !c->typeInfo()) continue;
-      comps.push_back({{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", writeComponentFields(*c, ctx)}});
+      comps.push_back(
+          {{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", writeComponentFields(*c, ctx)}});
     }
     e["components"] = std::move(comps);
     objects.push_back(std::move(e));

@@ -45,8 +45,8 @@ SceneManager::Request* SceneManager::request(std::string_view name, LoadSceneMod
   r->mode = mode;
   r->async = async;
   r->scene = std::make_unique<Scene>(r->name, content_.buildIndexOf(name));
-  r->builder = std::make_unique<ObjectTreeBuilder>(world_, r->scene.get(), *doc,
-                                                   (content_.root() / "scenes" / (r->name + ".json")).string());
+  r->builder = std::make_unique<ObjectTreeBuilder>(
+      world_, r->scene.get(), *doc, (content_.root() / "scenes" / (r->name + ".json")).string());
   requests_.push_back(std::move(r));
   return requests_.back().get();
 }

@@ -26,7 +26,8 @@ class SceneManager {
   void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   // Builds the scene over the following frames; progress runs from 0 to 1, and the scene is
   // switched in (and the old ones unloaded, in single mode) when it reaches 1.
-  std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name,
+                                                 LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   // Loads and switches in right away (tools, tests and the first scene of a run).
   Scene* loadNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

@@ -33,10 +33,10 @@ class ReadContext {
  public:
   explicit ReadContext(std::string file) : file_(std::move(file)) {}
   const std::string& file() const { return file_; }
-  std::string where;  // "object 'Door' (id 4), component 'Zone'"
+  std::string where;                             // "object 'Door' (id 4), component 'Zone'"
   std::unordered_map<int64_t, GameObject*> ids;  // the file's object ids
-  std::string field;     // the field being read, for messages from inside codecs
-  mutable bool reported = false;  // a message about the current field was logged already
+  std::string field;                             // the field being read, for messages from inside codecs
+  mutable bool reported = false;                 // a message about the current field was logged already
 
   // One log line naming the file, the place and the field (the current one when empty).
   void fail(std::string_view field, std::string_view problem) const;
@@ -88,7 +88,10 @@ bool convertValue(const Value& v, A& out) {
 }
 
 template <class T>
-concept Record = requires(T& t) { T::describe; } && !std::is_base_of_v<Component, T>;
+concept Record = requires(T& t) {
+  T::describe;
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <class T>
 struct IsHandle : std::false_type {};
@@ -265,15 +268,19 @@ void writeRecord(const std::vector<FieldInfo>& fields, const void* self, Json& o
 
 template <Record R>
 struct Codec<R> {
-  static bool read(const Json& j, R& r, ReadContext& ctx) { return readRecord(recordFields<R>(), &r, j, ctx); }
-  static void write(const R& r, Json& out, WriteContext& ctx) { writeRecord(recordFields<R>(), &r, out, ctx); }
+  static bool read(const Json& j, R& r, ReadContext& ctx) {
+    return readRecord(recordFields<R>(), &r, j, ctx);
+  }
+  static void write(const R& r, Json& out, WriteContext& ctx) {
+    writeRecord(recordFields<R>(), &r, out, ctx);
+  }
 };
 
 template <class T>
 class Describer {
  public:
   template <class C, class M>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void field(std::string_view name, M C::*member) {
     fields.push_back(FieldInfo{
         std::string(name),
@@ -286,7 +293,8 @@ class Describer {
           } catch (const nlohmann::json::exception& e) {  // a value of an unexpected shape deep inside
             ctx.fail(name, e.what());
           }
-          if (!ok && !ctx.reported) ctx.fail(name, "value does not fit the field (" + j.dump().substr(0, 60) + ")");
+          if (!ok && !ctx.reported)
+            ctx.fail(name, "value does not fit the field (" + j.dump().substr(0, 60) + ")");
           ctx.field = outer;
           return ok;
         },
@@ -296,7 +304,7 @@ class Describer {
   }
 
   template <class C, class R>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void op(std::string_view name, R (C::*fn)()) {
     ops.push_back(OpInfo{std::string(name), false, [fn](Component& self, const Value&) {
                            (static_cast<T&>(self).*fn)();
@@ -304,7 +312,7 @@ class Describer {
                          }});
   }
   template <class C, class R, class A>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void op(std::string_view name, R (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     ops.push_back(OpInfo{std::string(name), true, [fn](Component& self, const Value& v) {
@@ -317,19 +325,18 @@ class Describer {
 
   // Takes over the fields and operations of a described base class.
   template <class B>
-    requires std::is_base_of_v<B, T>
+  requires std::is_base_of_v<B, T>
   void inherit() {
     Describer<B> b;
     B::describe(b);
     for (auto& f : b.fields)
-      fields.push_back(FieldInfo{
-          f.name,
-          [r = f.read](void* self, const Json& j, ReadContext& ctx) {
-            return r(static_cast<B*>(static_cast<T*>(self)), j, ctx);
-          },
-          [w = f.write](const void* self, Json& out, WriteContext& ctx) {
-            w(static_cast<const B*>(static_cast<const T*>(self)), out, ctx);
-          }});
+      fields.push_back(FieldInfo{f.name,
+                                 [r = f.read](void* self, const Json& j, ReadContext& ctx) {
+                                   return r(static_cast<B*>(static_cast<T*>(self)), j, ctx);
+                                 },
+                                 [w = f.write](const void* self, Json& out, WriteContext& ctx) {
+                                   w(static_cast<const B*>(static_cast<const T*>(self)), out, ctx);
+                                 }});
     for (auto& o : b.ops) ops.push_back(std::move(o));
   }
 

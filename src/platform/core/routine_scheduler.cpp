@@ -36,10 +36,14 @@ void RoutineScheduler::resume(RoutineTask& t) {
 bool RoutineScheduler::ready(const RoutineTask& t) const {
   if (time_.frameCount <= t.suspendedFrame) return false;  // never twice in the frame it waited
   switch (t.wake.kind) {
-    case Wake::Kind::NextFrame: return true;
-    case Wake::Kind::ScaledTime: return time_.time >= t.wake.at;
-    case Wake::Kind::RealTime: return time_.unscaledTime >= t.wake.at;
-    case Wake::Kind::Condition: return t.wake.condition();
+    case Wake::Kind::NextFrame:
+      return true;
+    case Wake::Kind::ScaledTime:
+      return time_.time >= t.wake.at;
+    case Wake::Kind::RealTime:
+      return time_.unscaledTime >= t.wake.at;
+    case Wake::Kind::Condition:
+      return t.wake.condition();
   }
   return false;
 }

@@ -31,14 +31,26 @@ class Transform {
   void setLocalScale(Vec3 s);
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
 
-  Vec3 position() const { refresh(); return worldPosition_; }
-  Quat rotation() const { refresh(); return worldRotation_; }
-  Vec3 lossyScale() const { refresh(); return worldScale_; }
+  Vec3 position() const {
+    refresh();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    refresh();
+    return worldRotation_;
+  }
+  Vec3 lossyScale() const {
+    refresh();
+    return worldScale_;
+  }
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
-  void setPositionAndRotation(Vec3 p, Quat r) { setPosition(p); setRotation(r); }
+  void setPositionAndRotation(Vec3 p, Quat r) {
+    setPosition(p);
+    setRotation(r);
+  }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }

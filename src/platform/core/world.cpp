@@ -29,7 +29,8 @@ World::World(WorldConfig config)
   g_current = this;
   scenes_ = std::make_unique<SceneManager>(*this, *content_);
   InputMap map;
-  if (std::filesystem::exists(config_.contentDir / "input.json") && map.load(config_.contentDir / "input.json"))
+  if (std::filesystem::exists(config_.contentDir / "input.json") &&
+      map.load(config_.contentDir / "input.json"))
     input_.setMap(std::move(map));
 }
 
@@ -325,7 +326,8 @@ GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat r
   return root;
 }
 
-GameObject* World::instantiateTemplate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* World::instantiateTemplate(std::string_view name, Vec3 position, Quat rotation,
+                                       Transform* parent) {
   const nlohmann::json* doc = content_->templateDocument(name);
   if (!doc) return nullptr;
   ObjectTreeBuilder builder(*this, scenes_->activeScene(), *doc,

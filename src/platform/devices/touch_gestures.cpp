@@ -47,7 +47,8 @@ Gesture TouchGestures::gesture(const Finger& f, const Touch& t) const {
 void TouchGestures::frameUpdate(float) {
   for (Finger& f : fingers_) f.present = false;
   for (const Touch& t : world_.input().touches()) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == t.fingerId; });
+    auto it =
+        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == t.fingerId; });
     const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     if (it == fingers_.end() || t.phase == TouchPhase::Began) {
       if (it == fingers_.end()) {

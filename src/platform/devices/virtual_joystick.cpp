@@ -72,8 +72,8 @@ void VirtualJoystick::lateUpdate() {
   onMove(JoystickMove{joystickName, axis_});
 }
 
-void VirtualJoystick::drive(Drive& cache, const Handle<GameObject>& target, JoystickAction action, Vec3 direction,
-                            bool local, float amount) {
+void VirtualJoystick::drive(Drive& cache, const Handle<GameObject>& target, JoystickAction action,
+                            Vec3 direction, bool local, float amount) {
   GameObject* o = target.get();
   if (!o || action == JoystickAction::None || amount == 0) return;
   Transform& t = o->transform();

@@ -77,8 +77,8 @@ class VirtualJoystick : public PointerTarget {
   };
   void follow(Vec2 screenPoint);
   void release();
-  void drive(Drive& cache, const Handle<GameObject>& target, JoystickAction action, Vec3 direction, bool local,
-             float amount);
+  void drive(Drive& cache, const Handle<GameObject>& target, JoystickAction action, Vec3 direction,
+             bool local, float amount);
 
   Vec2 axis_;
   int heldFinger_ = -1;

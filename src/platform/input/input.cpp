@@ -36,7 +36,9 @@ void Input::newFrame() {
   up_.clear();
   clicks_.clear();
   // Ended touches were seen for one frame; the rest become stationary until they move again.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -49,8 +51,12 @@ void Input::newFrame() {
       case InputEvent::Kind::KeyUp:
         if (held_.erase(e.name)) up_.insert(e.name);
         break;
-      case InputEvent::Kind::Axis: axisValues_[e.name] = std::clamp(e.value, -1.0f, 1.0f); break;
-      case InputEvent::Kind::Click: clicks_.push_back(std::move(e.name)); break;
+      case InputEvent::Kind::Axis:
+        axisValues_[e.name] = std::clamp(e.value, -1.0f, 1.0f);
+        break;
+      case InputEvent::Kind::Click:
+        clicks_.push_back(std::move(e.name));
+        break;
       case InputEvent::Kind::Touch: {
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.fingerId == e.touch.fingerId; });

@@ -81,7 +81,9 @@ struct Mat4 {
     return r;
   }
   constexpr Vec4 operator*(Vec4 v) const {
-    auto row = [&](int i) { return (*this)(i, 0) * v.x + (*this)(i, 1) * v.y + (*this)(i, 2) * v.z + (*this)(i, 3) * v.w; };
+    auto row = [&](int i) {
+      return (*this)(i, 0) * v.x + (*this)(i, 1) * v.y + (*this)(i, 2) * v.z + (*this)(i, 3) * v.w;
+    };
     return {row(0), row(1), row(2), row(3)};
   }
   // A point (w = 1), divided by the resulting w (projections).

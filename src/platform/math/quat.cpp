@@ -5,8 +5,7 @@
 namespace sd {
 
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
-  return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) *
-         angleAxis(zDeg, Vec3::forward());
+  return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) * angleAxis(zDeg, Vec3::forward());
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
@@ -71,8 +70,7 @@ Quat slerp(Quat a, Quat b, float t) {
     d = -d;
   }
   if (d > 0.9995f) {
-    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                a.w + (b.w - a.w) * t}
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .normalized();
   }
   const float th = std::acos(d);

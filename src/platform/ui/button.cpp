@@ -66,13 +66,15 @@ void ClickEvent::bind(const GameObject& owner) {
     if (!target)
       log::error("{}: onClick binding {}: no target object; left out", owner.path(), i);
     else if (!b.component.empty() && !TypeRegistry::instance().byName(b.component))
-      log::error("{}: onClick binding {}: unknown component type '{}'; left out", owner.path(), i, b.component);
+      log::error("{}: onClick binding {}: unknown component type '{}'; left out", owner.path(), i,
+                 b.component);
     else if (!op)
-      log::error("{}: onClick binding {}: '{}' has no operation '{}'{}; left out", owner.path(), i, target->name,
-                 b.method, b.component.empty() ? "" : " on '" + b.component + "'");
+      log::error("{}: onClick binding {}: '{}' has no operation '{}'{}; left out", owner.path(), i,
+                 target->name, b.method, b.component.empty() ? "" : " on '" + b.component + "'");
     else if (op->takesArgument && std::holds_alternative<std::monostate>(b.argument.value))
-      log::error("{}: onClick binding {}: operation '{}' takes an argument and the binding gives none; left out",
-                 owner.path(), i, b.method);
+      log::error(
+          "{}: onClick binding {}: operation '{}' takes an argument and the binding gives none; left out",
+          owner.path(), i, b.method);
     else
       bound_.push_back({component, op, b.argument.value});
   }

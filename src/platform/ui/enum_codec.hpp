@@ -37,10 +37,10 @@ struct NamedEnumCodec {
 
 }  // namespace sd
 
-#define SD_NAMED_ENUM(E, ...)                                                             \
-  template <>                                                                             \
-  struct EnumNames<E> {                                                                   \
-    static constexpr auto names = std::to_array<std::string_view>({__VA_ARGS__});         \
-  };                                                                                      \
-  template <>                                                                             \
+#define SD_NAMED_ENUM(E, ...)                                                     \
+  template <>                                                                     \
+  struct EnumNames<E> {                                                           \
+    static constexpr auto names = std::to_array<std::string_view>({__VA_ARGS__}); \
+  };                                                                              \
+  template <>                                                                     \
   struct Codec<E> : NamedEnumCodec<E> {}

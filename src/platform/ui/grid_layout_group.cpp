@@ -47,8 +47,12 @@ GridLayoutGroup::Shape GridLayoutGroup::shape(float width, float height, const U
   };
   const int fixed = std::max(constraintCount, 1);
   switch (constraint) {
-    case GridConstraint::FixedColumnCount: s.columns = fixed, s.rows = (n + fixed - 1) / fixed; break;
-    case GridConstraint::FixedRowCount: s.rows = fixed, s.columns = (n + fixed - 1) / fixed; break;
+    case GridConstraint::FixedColumnCount:
+      s.columns = fixed, s.rows = (n + fixed - 1) / fixed;
+      break;
+    case GridConstraint::FixedRowCount:
+      s.rows = fixed, s.columns = (n + fixed - 1) / fixed;
+      break;
     case GridConstraint::Flexible:
       if (startAxis == GridAxis::Horizontal) {
         s.columns = std::min(n, fitting(width - padding.left - padding.right, cellSize.x, spacing.x));

@@ -33,9 +33,9 @@ struct GuiStyle {
 struct GuiCommand {
   enum class Kind : uint8_t { Texture, Label, Box };
   Kind kind = Kind::Texture;
-  Rect rect;  // screen pixels, origin top left
-  Color color;  // texture tint; a box's fill
-  GuiStyle style;  // labels and box captions
+  Rect rect;                             // screen pixels, origin top left
+  Color color;                           // texture tint; a box's fill
+  GuiStyle style;                        // labels and box captions
   uint32_t textBegin = 0, textSize = 0;  // texture name or text, in the recorder's buffer
 };
 
@@ -57,7 +57,9 @@ class Gui : public Subsystem {
   void box(const Rect& px, std::string_view caption = {}, Color fill = {0, 0, 0, 0.5f});
 
   const std::vector<GuiCommand>& commands() const { return commands_; }
-  std::string_view text(const GuiCommand& c) const { return std::string_view(text_).substr(c.textBegin, c.textSize); }
+  std::string_view text(const GuiCommand& c) const {
+    return std::string_view(text_).substr(c.textBegin, c.textSize);
+  }
   void clear() {
     commands_.clear();
     text_.clear();

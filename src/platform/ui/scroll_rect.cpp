@@ -19,8 +19,8 @@ void ScrollRect::awake() {
   PointerTarget::awake();
   rectTransform().scroll_ = this;
   if (const RectTransform* c = content.get(); c && c->transform().parent() != &transform())
-    log::error("{}: ScrollRect content '{}' must be a direct child; the view will not scroll", gameObject().path(),
-               c->gameObject().name);
+    log::error("{}: ScrollRect content '{}' must be a direct child; the view will not scroll",
+               gameObject().path(), c->gameObject().name);
 }
 
 void ScrollRect::onDestroy() {

@@ -39,8 +39,8 @@ class ScrollRect : public PointerTarget {
 
  private:
   struct Geometry {
-    Rect view;        // own rectangle
-    Rect content;     // the content's rectangle, in own local units
+    Rect view;     // own rectangle
+    Rect content;  // the content's rectangle, in own local units
   };
   bool geometry(Geometry& g) const;
   // Moves the content by `delta` own local units on the enabled axes, within its edges; true

@@ -49,11 +49,14 @@ float Slider::normalizedValue() const {
   return std::abs(span) < 1e-9f ? 0.0f : std::clamp((value_ - minValue) / span, 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float n) { setValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float n) {
+  setValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::dragTo(Vec2 p) {
   const Rect r = rectTransform().screenRect();
-  const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+  const bool horizontal =
+      direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
   const float length = horizontal ? r.width : r.height;
   if (length <= 0) return;
   float t = horizontal ? (p.x - r.x) / length : (p.y - r.y) / length;
@@ -65,10 +68,18 @@ void Slider::placeVisuals() {
   const float n = normalizedValue();
   Vec2 fillMin{0, 0}, fillMax{1, 1}, handleMin{0, 0}, handleMax{1, 1};
   switch (direction) {
-    case SliderDirection::LeftToRight: fillMax.x = n, handleMin.x = handleMax.x = n; break;
-    case SliderDirection::RightToLeft: fillMin.x = 1 - n, handleMin.x = handleMax.x = 1 - n; break;
-    case SliderDirection::BottomToTop: fillMax.y = n, handleMin.y = handleMax.y = n; break;
-    case SliderDirection::TopToBottom: fillMin.y = 1 - n, handleMin.y = handleMax.y = 1 - n; break;
+    case SliderDirection::LeftToRight:
+      fillMax.x = n, handleMin.x = handleMax.x = n;
+      break;
+    case SliderDirection::RightToLeft:
+      fillMin.x = 1 - n, handleMin.x = handleMax.x = 1 - n;
+      break;
+    case SliderDirection::BottomToTop:
+      fillMax.y = n, handleMin.y = handleMax.y = n;
+      break;
+    case SliderDirection::TopToBottom:
+      fillMin.y = 1 - n, handleMin.y = handleMax.y = 1 - n;
+      break;
   }
   if (RectTransform* f = fillRect.get()) f->anchorMin = fillMin, f->anchorMax = fillMax;
   if (RectTransform* h = handleRect.get()) h->anchorMin = handleMin, h->anchorMax = handleMax;

@@ -1,9 +1,9 @@
-#include "platform/core/insertion_sort.hpp"
 #include "platform/ui/ui_system.hpp"
 
 #include <algorithm>
 
 #include "platform/camera/screen.hpp"
+#include "platform/core/insertion_sort.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
@@ -111,7 +111,8 @@ int UiSystem::hitTest(Vec2 p) const {
 
 PointerTarget* UiSystem::targetAbove(int node) const {
   for (int i = node; i >= 0; i = nodes_[static_cast<size_t>(i)].parent)
-    if (PointerTarget* t = nodes_[static_cast<size_t>(i)].rect->target_; t && t->isActiveAndEnabled()) return t;
+    if (PointerTarget* t = nodes_[static_cast<size_t>(i)].rect->target_; t && t->isActiveAndEnabled())
+      return t;
   return nullptr;
 }
 
@@ -138,7 +139,8 @@ PointerEvent UiSystem::event(Finger& f, const Touch& t) {
 void UiSystem::dispatchTouches() {
   for (Finger& f : fingers_) f.present = false;
   for (const Touch& t : world_.input().touches()) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == t.fingerId; });
+    auto it =
+        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == t.fingerId; });
     if (it != fingers_.end() && t.phase == TouchPhase::Began) {
       cancel(*it);  // the finger's id came back without an end we saw
       fingers_.erase(it);
@@ -187,7 +189,8 @@ void UiSystem::drag(Finger& f, const Touch& t) {
     f.target.reset();
     target = nullptr;
   }
-  const bool passes = scroll && scroll != target && scroll->acceptsPointer() && (!target || !target->keepsDrag());
+  const bool passes =
+      scroll && scroll != target && scroll->acceptsPointer() && (!target || !target->keepsDrag());
   if (passes && (t.position - f.press).length() > dragThreshold) {
     if (target) target->pointerCancel();
     f.target.reset();
@@ -229,13 +232,13 @@ void UiSystem::dispatchClicks() {
   for (const std::string& path : world_.input().clicks()) {
     GameObject* o = world_.findByPath(path);
     Button* b = o ? o->getComponent<Button>() : nullptr;
-    const char* why = !o                          ? "no such object"
-                      : !b                        ? "no button there"
-                      : !o->activeInHierarchy()   ? "the button is inactive"
-                      : !b->enabled()             ? "the button is disabled"
-                      : !b->interactable          ? "the button is not interactable"
+    const char* why = !o                              ? "no such object"
+                      : !b                            ? "no button there"
+                      : !o->activeInHierarchy()       ? "the button is inactive"
+                      : !b->enabled()                 ? "the button is disabled"
+                      : !b->interactable              ? "the button is not interactable"
                       : !b->rectTransform().laidOut() ? "the button is not on a shown canvas"
-                                                  : nullptr;
+                                                      : nullptr;
     if (why) {
       log::warn("click on '{}': {}; nothing happens", path, why);
       continue;
@@ -258,7 +261,8 @@ const std::vector<UiDrawItem>& UiSystem::drawList() {
     if (!g->fillDrawItem(item)) continue;
     item.color = g->color;
     if (Color tint; n.rect->target_ && n.rect->target_->tint(tint))
-      item.color = {item.color.r * tint.r, item.color.g * tint.g, item.color.b * tint.b, item.color.a * tint.a};
+      item.color = {item.color.r * tint.r, item.color.g * tint.g, item.color.b * tint.b,
+                    item.color.a * tint.a};
     if (item.color.a <= 0) continue;
     const Rect shown = n.rect->screenRect_.intersect(n.clip);
     if (shown.width <= 0 || shown.height <= 0) continue;

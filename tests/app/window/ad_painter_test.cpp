@@ -83,8 +83,9 @@ TEST_F(FullscreenAdverts, CoverTheGameUntilClosed) {
     const char* unit;
     Color colour;
   };
-  for (const Case& c : {Case{AdFormat::Interstitial, "fixture-interstitial", {70 / 255.f, 30 / 255.f, 110 / 255.f}},
-                        Case{AdFormat::Rewarded, "fixture-rewarded", {15 / 255.f, 90 / 255.f, 45 / 255.f}}}) {
+  for (const Case& c :
+       {Case{AdFormat::Interstitial, "fixture-interstitial", {70 / 255.f, 30 / 255.f, 110 / 255.f}},
+        Case{AdFormat::Rewarded, "fixture-rewarded", {15 / 255.f, 90 / 255.f, 45 / 255.f}}}) {
     SCOPED_TRACE(adFormatName(c.format));
     if (c.format == AdFormat::Interstitial) {
       ASSERT_TRUE(sdk_->isInterstitialReady(c.unit));
@@ -103,7 +104,8 @@ TEST_F(FullscreenAdverts, CoverTheGameUntilClosed) {
     const Color button = pixel(static_cast<int>(close.x) - 15, static_cast<int>(close.y) - 15);
     EXPECT_GT(button.r + button.g + button.b, 2.7f) << "a light close box at the top right";
 
-    EXPECT_TRUE(drawer_->adverts().takesEvent(pressAt({640, 600}))) << "a press on the advert is not the game's";
+    EXPECT_TRUE(drawer_->adverts().takesEvent(pressAt({640, 600})))
+        << "a press on the advert is not the game's";
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     EXPECT_TRUE(drawer_->adverts().takesEvent(motion));

@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "support/allocation_counter.hpp"
 #include "app/services.hpp"
 #include "app/window/gl.hpp"
 #include "platform/camera/camera.hpp"
@@ -17,6 +16,7 @@
 #include "platform/core/world.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "support/allocation_counter.hpp"
 #include "x_server.hpp"
 
 namespace sd {

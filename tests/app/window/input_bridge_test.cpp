@@ -90,7 +90,8 @@ TEST(InputBridge, MouseAsAFinger) {
   bridge.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 5, 5), true, false);
   bridge.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 5, 5, 1, SDL_TOUCH_MOUSEID), false, false);
   input.newFrame();
-  EXPECT_EQ(input.touchCount(), 0) << "clicks on the object browser and mouse copies of touches are not fingers";
+  EXPECT_EQ(input.touchCount(), 0)
+      << "clicks on the object browser and mouse copies of touches are not fingers";
 }
 
 TEST(InputBridge, TouchScreenFingersFromOne) {

@@ -175,8 +175,8 @@ TEST_F(WindowClient, DrawsTheSdkBannerAtTheTopCentre) {
   for (const auto& [x, y] : {std::pair{482, 2}, std::pair{797, 2}, std::pair{482, 47}, std::pair{797, 47}})
     EXPECT_TRUE(amber(shot.at(x, y))) << "banner corner " << x << ", " << y << " " << describe(shot.at(x, y));
   for (const auto& [x, y] : {std::pair{477, 25}, std::pair{803, 25}, std::pair{640, 53}})
-    EXPECT_TRUE(near(shot.at(x, y), kDaySky)) << "outside the banner " << x << ", " << y << " "
-                                              << describe(shot.at(x, y));
+    EXPECT_TRUE(near(shot.at(x, y), kDaySky))
+        << "outside the banner " << x << ", " << y << " " << describe(shot.at(x, y));
   int dark = 0;  // the label's letters
   for (int y = 5; y < 45; ++y)
     for (int x = 560; x < 720; ++x)

@@ -39,8 +39,8 @@ TEST(CameraRays, ThroughViewportCentreAndCorners) {
     Vec2 viewport;
     Vec3 localDirection;  // in the camera's own axes: +X right, +Y up, +Z forward
   } cases[] = {
-      {{0.5f, 0.5f}, {0, 0, 1}},   {{0, 0}, {-tx, -ty, 1}}, {{1, 0}, {tx, -ty, 1}},
-      {{0, 1}, {-tx, ty, 1}},      {{1, 1}, {tx, ty, 1}},   {{1, 0.5f}, {tx, 0, 1}},
+      {{0.5f, 0.5f}, {0, 0, 1}}, {{0, 0}, {-tx, -ty, 1}}, {{1, 0}, {tx, -ty, 1}},
+      {{0, 1}, {-tx, ty, 1}},    {{1, 1}, {tx, ty, 1}},   {{1, 0.5f}, {tx, 0, 1}},
   };
   const Quat turn = Quat::euler(0, 90, 0);
   for (const auto& c : cases) {

@@ -37,8 +37,8 @@ TEST(Lifecycle, ObjectsRunInCreationOrder) {
   world.step(kDt);
   log.clear();
   world.step(kDt);
-  EXPECT_EQ(log, (Log{"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate", "b:lateUpdate",
-                      "a:onGUI", "b:onGUI"}));
+  EXPECT_EQ(log, (Log{"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate",
+                      "b:lateUpdate", "a:onGUI", "b:onGUI"}));
 }
 
 TEST(Lifecycle, ActivationChanges) {
@@ -183,7 +183,8 @@ TEST(Lifecycle, ChangesDuringUpdateAreSafe) {
   world.step(kDt);
   EXPECT_EQ(std::count(log.begin(), log.end(), "b:update"), 0) << "b was destroyed before its update";
   EXPECT_NE(std::find(log.begin(), log.end(), "late:awake"), log.end());
-  EXPECT_EQ(std::count(log.begin(), log.end(), "late:update"), 0) << "a component added mid-frame starts next frame";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late:update"), 0)
+      << "a component added mid-frame starts next frame";
   log.clear();
   world.step(kDt);
   EXPECT_EQ(log.front(), "late:start");

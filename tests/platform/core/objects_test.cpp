@@ -55,7 +55,8 @@ TEST(Messages, ReachEveryHandlerAndNeedNoReceiver) {
   EXPECT_EQ(r1.received.size(), 1u);
   EXPECT_EQ(r2.received.size(), 1u);
   EXPECT_EQ(o.sendMessage("NobodyListens"), 0);
-  EXPECT_EQ(o.sendMessage("Flinch", std::string("wrong type")), 0) << "an argument that does not fit is not delivered";
+  EXPECT_EQ(o.sendMessage("Flinch", std::string("wrong type")), 0)
+      << "an argument that does not fit is not delivered";
   EXPECT_EQ(o.sendMessage("Poke"), 2);
 }
 
@@ -92,8 +93,8 @@ TEST(Finds, ByTypeTagNameAndPath) {
 
 ::testing::AssertionResult near(Vec3 a, Vec3 b) {
   if ((a - b).length() < 1e-4f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
+                                       << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST(Transforms, HierarchyAndDirections) {
@@ -122,7 +123,8 @@ TEST(Transforms, HierarchyAndDirections) {
 
   p.transform().setLocalScale({2, 2, 2});
   c.transform().setParent(&p.transform(), false);
-  EXPECT_TRUE(near(c.transform().position(), {0, 0, -10})) << "keeping the local values: scaled by 2 and turned by the parent";
+  EXPECT_TRUE(near(c.transform().position(), {0, 0, -10}))
+      << "keeping the local values: scaled by 2 and turned by the parent";
 }
 
 TEST(Instantiate, CopiesFieldsAndRemapsInnerReferences) {
@@ -147,7 +149,8 @@ TEST(Instantiate, CopiesFieldsAndRemapsInnerReferences) {
   EXPECT_EQ(b->health, 42);
   ASSERT_EQ(b->knocks.size(), 1u);
   EXPECT_EQ(b->knocks[0].strength, 3);
-  GameObject* copiedWeapon = copy.transform().find("Weapon") ? &copy.transform().find("Weapon")->gameObject() : nullptr;
+  GameObject* copiedWeapon =
+      copy.transform().find("Weapon") ? &copy.transform().find("Weapon")->gameObject() : nullptr;
   ASSERT_NE(copiedWeapon, nullptr);
   EXPECT_EQ(b->target.get(), copiedWeapon) << "a reference inside the copied tree points into the copy";
   EXPECT_EQ(b->buddy.get(), copiedWeapon->getComponent<Receiver>());

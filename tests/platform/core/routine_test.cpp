@@ -113,7 +113,8 @@ TEST(Routines, NestedRoutineRunsAsAStep) {
   ASSERT_EQ(s.steps.size(), 3u);
   EXPECT_EQ(s.steps[1].first, 2);
   EXPECT_EQ(s.steps[2].first, 3);
-  EXPECT_EQ(s.steps[2].second, s.steps[1].second) << "the outer routine goes on as soon as the inner one ends";
+  EXPECT_EQ(s.steps[2].second, s.steps[1].second)
+      << "the outer routine goes on as soon as the inner one ends";
 }
 
 TEST(Routines, DeactivationAndDestructionEndThem) {

@@ -111,7 +111,8 @@ TEST(Scenes, AsynchronousLoadReportsProgressOverFrames) {
     world.step(kDt);
     progress.push_back(op->progress);
     if (world.find("Hub")) ++framesWithOldScene;
-    EXPECT_EQ(world.find("B0") != nullptr, op->isDone) << "the new scene's objects appear only when it is done";
+    EXPECT_EQ(world.find("B0") != nullptr, op->isDone)
+        << "the new scene's objects appear only when it is done";
   }
   ASSERT_TRUE(op->isDone);
   EXPECT_EQ(progress.size(), 4u) << "10 objects at 3 a frame";
@@ -166,7 +167,8 @@ TEST(Scenes, ValuesOfTheWrongShapeAreLoggedAndTheLoadGoesOn) {
   EXPECT_TRUE(logged.contains("id must be a unique integer"));
   ASSERT_NE(world.find("GameObject"), nullptr);
   ASSERT_NE(world.find("Kept"), nullptr);
-  EXPECT_EQ(world.find("Kept")->getComponent<Probe>()->target.get(), nullptr) << "a malformed live handle reads as none";
+  EXPECT_EQ(world.find("Kept")->getComponent<Probe>()->target.get(), nullptr)
+      << "a malformed live handle reads as none";
   EXPECT_EQ(world.find("AlsoKept")->getComponent<Probe>()->health, 12);
 }
 

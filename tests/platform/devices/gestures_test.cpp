@@ -1,10 +1,9 @@
-#include "platform/devices/touch_gestures.hpp"
-
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/world.hpp"
+#include "platform/devices/touch_gestures.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -29,7 +28,9 @@ struct GestureScene {
     target("Left", {-3, 0, 10});
     target("Right", {3, 0, 10});
     target("Up", {0, 3, 10});
-    auto name = [](const Gesture& g) { return g.pickedObject ? g.pickedObject->name : std::string("nothing"); };
+    auto name = [](const Gesture& g) {
+      return g.pickedObject ? g.pickedObject->name : std::string("nothing");
+    };
     gestures.onTouchStart.add([this, name](const Gesture& g) { log.push_back("start " + name(g)); });
     gestures.onTouchDown.add([this, name](const Gesture& g) {
       log.push_back("down " + std::to_string(g.fingerIndex) + " " + name(g));
@@ -69,7 +70,8 @@ TEST(TouchGestures, EachPhasePicksTheObjectUnderTheFinger) {
   s.world.step(kDt);
   s.touch(s.onScreen("Right"), TouchPhase::Ended);
   s.world.step(kDt);
-  EXPECT_EQ(s.log, (std::vector<std::string>{"start Up", "down 0 Up", "down 0 Right", "down 0 nothing", "up nothing"}))
+  EXPECT_EQ(s.log, (std::vector<std::string>{"start Up", "down 0 Up", "down 0 Right", "down 0 nothing",
+                                             "up nothing"}))
       << "touch up carries the last pick";
   EXPECT_EQ(s.gestures.touchCount(), 0);
   EXPECT_EQ(s.gestures.pickedObject(0), nullptr);

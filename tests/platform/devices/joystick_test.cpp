@@ -1,10 +1,9 @@
-#include "platform/devices/virtual_joystick.hpp"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/camera/screen.hpp"
 #include "platform/core/world.hpp"
+#include "platform/devices/virtual_joystick.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/ui/button.hpp"
@@ -52,7 +51,8 @@ struct JoystickScene {
     stick->onMove.add([this](const JoystickMove& m) {
       events.push_back(fmt::format("move {} {:.2f},{:.2f}", m.joystickName, m.axis.x, m.axis.y));
     });
-    stick->onMoveEnd.add([this](const JoystickMove& m) { events.push_back(fmt::format("end {}", m.joystickName)); });
+    stick->onMoveEnd.add(
+        [this](const JoystickMove& m) { events.push_back(fmt::format("end {}", m.joystickName)); });
     world.step(kDt);
   }
   void touch(Vec2 at, TouchPhase phase, int finger = 0) {
@@ -70,9 +70,11 @@ TEST(Joystick, AxesFollowTheDraggedFinger) {
     Vec2 at;
     Vec2 axis;
   } cases[] = {
-      {{250, 200}, {0.5f, 0}},         {{200, 150}, {0, -0.5f}},
-      {{200, 400}, {0, 1}},            // beyond the rim: clamped to length 1
-      {{300, 300}, {0.7071f, 0.7071f}}, {{205, 203}, {0, 0}},  // inside the dead zone
+      {{250, 200}, {0.5f, 0}},
+      {{200, 150}, {0, -0.5f}},
+      {{200, 400}, {0, 1}},  // beyond the rim: clamped to length 1
+      {{300, 300}, {0.7071f, 0.7071f}},
+      {{205, 203}, {0, 0}},  // inside the dead zone
   };
   s.touch(kCentre, TouchPhase::Began);
   EXPECT_TRUE(s.stick->held());
@@ -88,7 +90,8 @@ TEST(Joystick, AxesFollowTheDraggedFinger) {
   s.events.clear();
   s.touch({250, 200}, TouchPhase::Stationary);
   s.touch({250, 200}, TouchPhase::Ended);
-  EXPECT_EQ(s.events, (std::vector<std::string>{"move Move_Turn_Joystick 0.50,0.00", "end Move_Turn_Joystick"}))
+  EXPECT_EQ(s.events,
+            (std::vector<std::string>{"move Move_Turn_Joystick 0.50,0.00", "end Move_Turn_Joystick"}))
       << "a move every frame while held off centre, one end on release";
   EXPECT_FALSE(s.stick->held());
   EXPECT_EQ(s.stick->touchId, -1);

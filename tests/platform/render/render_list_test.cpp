@@ -1,5 +1,5 @@
-#include "support/allocation_counter.hpp"
 #include "render_fixture.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace sd {
 namespace {

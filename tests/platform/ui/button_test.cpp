@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
@@ -30,7 +29,8 @@ namespace {
 using test::UiWorld;
 
 // The fixture scene at 1280x720 (canvas scale 1, canvas centre at pixel (640, 360)).
-constexpr Vec2 kPlay{340, 460}, kLocked{940, 460}, kUnderOnly{520, 210}, kOverlap{700, 210}, kNothing{640, 40};
+constexpr Vec2 kPlay{340, 460}, kLocked{940, 460}, kUnderOnly{520, 210}, kOverlap{700, 210},
+    kNothing{640, 40};
 
 struct ButtonScene : UiWorld {
   ButtonScene() : UiWorld(WorldConfig{"tests/fixtures/ui/content"}) {
@@ -134,7 +134,8 @@ TEST(ButtonBindings, BadBindingsAreLoggedOnceAtLoadAndLeftOut) {
   ClickProbe& probe = *w.world.find("Receiver")->getComponent<ClickProbe>();
   ASSERT_EQ(capture.lines().size(), 3u);
   EXPECT_NE(capture.lines()[0].find("no operation 'Nope'"), std::string::npos) << capture.lines()[0];
-  EXPECT_NE(capture.lines()[1].find("unknown component type 'Ghost'"), std::string::npos) << capture.lines()[1];
+  EXPECT_NE(capture.lines()[1].find("unknown component type 'Ghost'"), std::string::npos)
+      << capture.lines()[1];
   EXPECT_NE(capture.lines()[2].find("takes an argument"), std::string::npos) << capture.lines()[2];
   EXPECT_NE(capture.lines()[0].find("Canvas/Broken"), std::string::npos) << "the line names the button";
   w.click("Canvas/Broken");

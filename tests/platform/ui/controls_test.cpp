@@ -107,7 +107,8 @@ TEST(ScrollView, ADragOnAButtonScrollsInsteadOfClicking) {
   s.touch(0, {640, 535}, TouchPhase::Ended);
   s.step();
   EXPECT_EQ(s.clicked, (std::vector<int>{0})) << "the drag took the press away from the button";
-  EXPECT_NEAR(s.scroll->normalizedPosition().y, 1 - 100.0f / 300, 1e-4f) << "content follows the whole travel";
+  EXPECT_NEAR(s.scroll->normalizedPosition().y, 1 - 100.0f / 300, 1e-4f)
+      << "content follows the whole travel";
   EXPECT_NEAR(s.items[2]->screenRect().yMax(), 460, 1e-3f) << "the third item now sits at the view's top";
 
   s.touch(0, {640, 300}, TouchPhase::Began);

@@ -77,8 +77,9 @@ TEST(Layout, LocalPositionAndAnchoredPositionStayInStep) {
   panel.transform().setLocalPosition({0, -25, 7});
   w.step();
   EXPECT_EQ(panel.transform().localPosition().z, 7);
-  EXPECT_NEAR(panel.screenRect().y, 360 * (w.screen.size().y / 720) - 25 * canvas.scaleFactor(w.screen.size()) -
-                                        162.5f * canvas.scaleFactor(w.screen.size()),
+  EXPECT_NEAR(panel.screenRect().y,
+              360 * (w.screen.size().y / 720) - 25 * canvas.scaleFactor(w.screen.size()) -
+                  162.5f * canvas.scaleFactor(w.screen.size()),
               1e-2f);
 }
 

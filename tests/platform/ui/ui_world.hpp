@@ -51,7 +51,8 @@ struct UiWorld {
   }
   // A child element centred on its parent's centre unless anchors are given.
   RectTransform& element(std::string name, Component& parent, Vec2 anchored, Vec2 size,
-                         Vec2 anchorMin = {0.5f, 0.5f}, Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
+                         Vec2 anchorMin = {0.5f, 0.5f}, Vec2 anchorMax = {0.5f, 0.5f},
+                         Vec2 pivot = {0.5f, 0.5f}) {
     GameObject& o = world.createObject(std::move(name));
     o.transform().setParent(&parent.transform(), false);
     RectTransform& r = o.addComponent<RectTransform>();

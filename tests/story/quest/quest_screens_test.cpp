@@ -1,6 +1,6 @@
 // The screens that frame a level: failure and the skip offer, leaving a level, pausing.
-#include "platform/devices/address_opener.hpp"
 #include "level_fixture.hpp"
+#include "platform/devices/address_opener.hpp"
 
 namespace sd::test {
 namespace {
@@ -115,7 +115,8 @@ TEST(QuestScreensRateUs, OpensTheStorePageAndGoesOn) {
   l.rateBox->gameObject().setActive(true);
   l.world.time().timeScale = 0.001f;
   l.qm->RateUs();
-  EXPECT_EQ(opener.opened(), std::vector<std::string>{"market://details?id=com.quillmoor.stardom.street.days"});
+  EXPECT_EQ(opener.opened(),
+            std::vector<std::string>{"market://details?id=com.quillmoor.stardom.street.days"});
   EXPECT_FALSE(l.rateBox->gameObject().activeSelf());
   EXPECT_EQ(l.world.time().timeScale, 1.0f);
 }
