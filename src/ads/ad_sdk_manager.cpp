@@ -9,19 +9,19 @@
 namespace sd {
 
 void AdSdkManager::describe(Describer<AdSdkManager>& d) {
-  d.field("SdkKey", &AdSdkManager::SdkKey);
-  d.field("InterstitialAdUnitId", &AdSdkManager::InterstitialAdUnitId);
-  d.field("RewardedAdUnitId", &AdSdkManager::RewardedAdUnitId);
-  d.field("BannerAdUnitId", &AdSdkManager::BannerAdUnitId);
-  d.field("MRecAdUnitId", &AdSdkManager::MRecAdUnitId);
-  d.field("isBannerShowing", &AdSdkManager::isBannerShowing);
-  d.field("interstitialRetryAttempt", &AdSdkManager::interstitialRetryAttempt);
-  d.field("rewardedRetryAttempt", &AdSdkManager::rewardedRetryAttempt);
-  d.op("ShowNative", &AdSdkManager::ShowNative);
-  d.op("HideNative", &AdSdkManager::HideNative);
-  d.op("ToggleBannerVisibility", &AdSdkManager::ToggleBannerVisibility);
-  d.op("LoadInterstitial", &AdSdkManager::LoadInterstitial);
-  d.op("LoadRewardedAd", &AdSdkManager::LoadRewardedAd);
+  SD_FIELD(d, SdkKey);
+  SD_FIELD(d, InterstitialAdUnitId);
+  SD_FIELD(d, RewardedAdUnitId);
+  SD_FIELD(d, BannerAdUnitId);
+  SD_FIELD(d, MRecAdUnitId);
+  SD_FIELD(d, isBannerShowing);
+  SD_FIELD(d, interstitialRetryAttempt);
+  SD_FIELD(d, rewardedRetryAttempt);
+  SD_OP(d, ShowNative);
+  SD_OP(d, HideNative);
+  SD_OP(d, ToggleBannerVisibility);
+  SD_OP(d, LoadInterstitial);
+  SD_OP(d, LoadRewardedAd);
 }
 SD_REGISTER_COMPONENT(AdSdkManager);
 

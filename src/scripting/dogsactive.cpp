@@ -30,17 +30,17 @@ void dogsactive::EnableDialogBoxAndButton() {
 }
 
 void dogsactive::describe(Describer<dogsactive>& d) {
-  d.field("germanshepherds", &dogsactive::germanshepherds);
-  d.field("playerMeshes", &dogsactive::playerMeshes);
-  d.field("joysticks", &dogsactive::joysticks);
-  d.field("cams", &dogsactive::cams);
-  d.field("canva_hud", &dogsactive::canva_hud);
-  d.field("canva_Dialogbox", &dogsactive::canva_Dialogbox);
-  d.field("cfpp", &dogsactive::cfpp);
-  d.field("completed", &dogsactive::completed);
-  d.op("enableComponents", &dogsactive::enableComponents);
-  d.op("disableComponents", &dogsactive::disableComponents);
-  d.op("EnableDialogBoxAndButton", &dogsactive::EnableDialogBoxAndButton);
+  SD_FIELD(d, germanshepherds);
+  SD_FIELD(d, playerMeshes);
+  SD_FIELD(d, joysticks);
+  SD_FIELD(d, cams);
+  SD_FIELD(d, canva_hud);
+  SD_FIELD(d, canva_Dialogbox);
+  SD_FIELD(d, cfpp);
+  SD_FIELD(d, completed);
+  SD_OP(d, enableComponents);
+  SD_OP(d, disableComponents);
+  SD_OP(d, EnableDialogBoxAndButton);
 }
 SD_REGISTER_COMPONENT(dogsactive);
 

@@ -19,8 +19,8 @@ namespace sd {
 bool UsefulFunctions::car = false;
 
 void StartCutscene_class::describe(Describer<StartCutscene_class>& d) {
-  d.field("cutsceneParent", &StartCutscene_class::cutsceneParent);
-  d.field("cutsceneTime", &StartCutscene_class::cutsceneTime);
+  SD_FIELD(d, cutsceneParent);
+  SD_FIELD(d, cutsceneTime);
 }
 
 UsefulFunctions* UsefulFunctions::Instance() {
@@ -109,16 +109,16 @@ void UsefulFunctions::GameFail() {
 }
 
 void UsefulFunctions::describe(Describer<UsefulFunctions>& d) {
-  d.field("strtCutscenes", &UsefulFunctions::strtCutscenes);
-  d.field("player", &UsefulFunctions::player);
-  d.field("bodyguardsFollow", &UsefulFunctions::bodyguardsFollow);
-  d.field("canvas_hud", &UsefulFunctions::canvas_hud);
-  d.field("joystic", &UsefulFunctions::joystic);
-  d.field("carControlsCanvas", &UsefulFunctions::carControlsCanvas);
-  d.op("EnableCanvas_Hud", &UsefulFunctions::EnableCanvas_Hud);
-  d.op("DisableCanvas_Hud", &UsefulFunctions::DisableCanvas_Hud);
-  d.op("SuccessLevel", &UsefulFunctions::SuccessLevel);
-  d.op("GameFail", &UsefulFunctions::GameFail);
+  SD_FIELD(d, strtCutscenes);
+  SD_FIELD(d, player);
+  SD_FIELD(d, bodyguardsFollow);
+  SD_FIELD(d, canvas_hud);
+  SD_FIELD(d, joystic);
+  SD_FIELD(d, carControlsCanvas);
+  SD_OP(d, EnableCanvas_Hud);
+  SD_OP(d, DisableCanvas_Hud);
+  SD_OP(d, SuccessLevel);
+  SD_OP(d, GameFail);
 }
 SD_REGISTER_COMPONENT(UsefulFunctions);
 

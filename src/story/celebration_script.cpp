@@ -28,14 +28,14 @@ void CelebrationScript::update() {
 }
 
 void CelebrationScript::describe(Describer<CelebrationScript>& d) {
-  d.field("isCelebrate", &CelebrationScript::isCelebrate);
-  d.field("mainCamera", &CelebrationScript::mainCamera);
-  d.field("rotatePlayer1Camera", &CelebrationScript::rotatePlayer1Camera);
-  d.field("rotatePlayer2Camera", &CelebrationScript::rotatePlayer2Camera);
-  d.field("player1", &CelebrationScript::player1);
-  d.field("player2", &CelebrationScript::player2);
-  d.field("levelKey", &CelebrationScript::levelKey);
-  d.field("level", &CelebrationScript::level);
+  SD_FIELD(d, isCelebrate);
+  SD_FIELD(d, mainCamera);
+  SD_FIELD(d, rotatePlayer1Camera);
+  SD_FIELD(d, rotatePlayer2Camera);
+  SD_FIELD(d, player1);
+  SD_FIELD(d, player2);
+  SD_FIELD(d, levelKey);
+  SD_FIELD(d, level);
 }
 SD_REGISTER_COMPONENT(CelebrationScript);
 

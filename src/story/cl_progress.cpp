@@ -26,7 +26,7 @@ int CLProgress::getUpdatedLevel(const std::string& key, int currentLevel) {
 
 void CLProgress::ResetData() { world().prefs().setInt(keys::SavedQuest, 0); }
 
-void CLProgress::describe(Describer<CLProgress>& d) { d.op("ResetData", &CLProgress::ResetData); }
+void CLProgress::describe(Describer<CLProgress>& d) { SD_OP(d, ResetData); }
 SD_REGISTER_COMPONENT(CLProgress);
 
 }  // namespace sd

@@ -9,9 +9,7 @@ void ContentPlaceholder::start() {
             standsFor.empty() ? "scene content" : standsFor);
 }
 
-void ContentPlaceholder::describe(Describer<ContentPlaceholder>& d) {
-  d.field("standsFor", &ContentPlaceholder::standsFor);
-}
+void ContentPlaceholder::describe(Describer<ContentPlaceholder>& d) { SD_FIELD(d, standsFor); }
 SD_REGISTER_COMPONENT(ContentPlaceholder);
 
 }  // namespace sd

@@ -6,8 +6,8 @@
 namespace sd {
 
 void Scenes::describe(Describer<Scenes>& d) {
-  d.field("actor", &Scenes::actor);
-  d.field("initialPoint", &Scenes::initialPoint);
+  SD_FIELD(d, actor);
+  SD_FIELD(d, initialPoint);
 }
 
 const Scenes* CutsceneManager::current() const {
@@ -45,10 +45,10 @@ void CutsceneManager::update() {
 }
 
 void CutsceneManager::describe(Describer<CutsceneManager>& d) {
-  d.field("started", &CutsceneManager::started);
-  d.field("questNo", &CutsceneManager::questNo);
-  d.field("speed", &CutsceneManager::speed);
-  d.field("scene", &CutsceneManager::scene);
+  SD_FIELD(d, started);
+  SD_FIELD(d, questNo);
+  SD_FIELD(d, speed);
+  SD_FIELD(d, scene);
 }
 SD_REGISTER_COMPONENT(CutsceneManager);
 

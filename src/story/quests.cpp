@@ -5,18 +5,18 @@
 namespace sd {
 
 void Kill::describe(Describer<Kill>& d) {
-  d.field("name", &Kill::name);
-  d.field("target", &Kill::target);
-  d.field("amount", &Kill::amount);
+  SD_FIELD(d, name);
+  SD_FIELD(d, target);
+  SD_FIELD(d, amount);
 }
 
 void AllQuests::describe(Describer<AllQuests>& d) {
-  d.field("name", &AllQuests::name);
-  d.field("statement", &AllQuests::statement);
-  d.field("kill", &AllQuests::kill);
-  d.field("reach", &AllQuests::reach);
-  d.field("eat", &AllQuests::eat);
-  d.field("targets", &AllQuests::targets);
+  SD_FIELD(d, name);
+  SD_FIELD(d, statement);
+  SD_FIELD(d, kill);
+  SD_FIELD(d, reach);
+  SD_FIELD(d, eat);
+  SD_FIELD(d, targets);
 }
 
 bool Quests::setQuest(int questId) {
@@ -37,10 +37,10 @@ bool Quests::setQuest(int questId) {
 }
 
 void Quests::describe(Describer<Quests>& d) {
-  d.field("allQuests", &Quests::allQuests);
-  d.field("targets", &Quests::targets);
-  d.field("Amount", &Quests::Amount);
-  d.field("quest", &Quests::quest);
+  SD_FIELD(d, allQuests);
+  SD_FIELD(d, targets);
+  SD_FIELD(d, Amount);
+  SD_FIELD(d, quest);
 }
 SD_REGISTER_COMPONENT(Quests);
 

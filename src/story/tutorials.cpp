@@ -30,10 +30,10 @@ void Tutorials::tutorialOk() {
 }
 
 void Tutorials::describe(Describer<Tutorials>& d) {
-  d.field("tutorialPanel", &Tutorials::tutorialPanel);
-  d.field("joystick", &Tutorials::joystick);
-  d.field("progress", &Tutorials::progress);
-  d.op("tutorialOk", &Tutorials::tutorialOk);
+  SD_FIELD(d, tutorialPanel);
+  SD_FIELD(d, joystick);
+  SD_FIELD(d, progress);
+  SD_OP(d, tutorialOk);
 }
 SD_REGISTER_COMPONENT(Tutorials);
 

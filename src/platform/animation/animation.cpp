@@ -27,10 +27,10 @@ float AnimationState::position() const {
 }
 
 void Animation::describe(Describer<Animation>& d) {
-  d.field("clip", &Animation::clip);
-  d.field("clips", &Animation::clips);
-  d.field("clipSet", &Animation::clipSet);
-  d.field("playAutomatically", &Animation::playAutomatically);
+  SD_FIELD(d, clip);
+  SD_FIELD(d, clips);
+  SD_FIELD(d, clipSet);
+  SD_FIELD(d, playAutomatically);
   d.op("Play", &Animation::playByName);
 }
 SD_REGISTER_COMPONENT(Animation);

@@ -22,9 +22,9 @@ void Codec<AnimatorUpdateMode>::write(const AnimatorUpdateMode& mode, Json& out,
 }
 
 void Animator::describe(Describer<Animator>& d) {
-  d.field("controller", &Animator::controller);
-  d.field("speed", &Animator::speed);
-  d.field("updateMode", &Animator::updateMode);
+  SD_FIELD(d, controller);
+  SD_FIELD(d, speed);
+  SD_FIELD(d, updateMode);
   d.op("Play", &Animator::playByName);
   d.op("SetTrigger", &Animator::setTriggerByName);
 }

@@ -8,11 +8,11 @@
 namespace sd {
 
 void AudioSource::describe(Describer<AudioSource>& d) {
-  d.field("clip", &AudioSource::clip);
-  d.field("volume", &AudioSource::volume);
-  d.field("mute", &AudioSource::mute);
-  d.field("loop", &AudioSource::loop);
-  d.field("playOnAwake", &AudioSource::playOnAwake);
+  SD_FIELD(d, clip);
+  SD_FIELD(d, volume);
+  SD_FIELD(d, mute);
+  SD_FIELD(d, loop);
+  SD_FIELD(d, playOnAwake);
   d.op("Play", &AudioSource::play);
   d.op("Stop", &AudioSource::stop);
   d.op("Pause", &AudioSource::pause);

@@ -21,13 +21,13 @@ bool live(const Camera& c, const World& world) { return &c.world() == &world && 
 }  // namespace
 
 void Camera::describe(Describer<Camera>& d) {
-  d.field("fieldOfView", &Camera::fieldOfView);
-  d.field("nearClipPlane", &Camera::nearClipPlane);
-  d.field("farClipPlane", &Camera::farClipPlane);
-  d.field("depth", &Camera::depth);
-  d.field("orthographic", &Camera::orthographic);
-  d.field("orthographicSize", &Camera::orthographicSize);
-  d.field("rect", &Camera::rect);
+  SD_FIELD(d, fieldOfView);
+  SD_FIELD(d, nearClipPlane);
+  SD_FIELD(d, farClipPlane);
+  SD_FIELD(d, depth);
+  SD_FIELD(d, orthographic);
+  SD_FIELD(d, orthographicSize);
+  SD_FIELD(d, rect);
 }
 SD_REGISTER_COMPONENT(Camera);
 

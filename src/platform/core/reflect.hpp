@@ -2,10 +2,14 @@
 // Describing a component's fields and operations once, in its .cpp:
 //
 //   void QuestManager::describe(Describer<QuestManager>& d) {
-//     d.field("timerCount", &QuestManager::timerCount);
-//     d.field("zone1enemies", &QuestManager::zone1enemies);
-//     d.op("DoubleScore", &QuestManager::DoubleScore);
+//     SD_FIELD(d, timerCount);
+//     SD_FIELD(d, zone1enemies);
+//     SD_OP(d, DoubleScore);
 //   }
+//
+// SD_FIELD names the field after its member (less a trailing underscore, so a private
+// `fillAmount_` reads "fillAmount" in scene files); d.field("name", &T::member) stays for the
+// few fields whose scene name differs from the member.
 //   SD_REGISTER_COMPONENT(QuestManager);
 //
 // Defaults are the member initialisers: construction gives them, a scene file overrides them.
@@ -25,6 +29,15 @@
 #include "platform/math/quat.hpp"
 
 namespace sd {
+
+// A member's name as a field name: "fillAmount_" -> "fillAmount".
+constexpr std::string_view memberFieldName(std::string_view member) {
+  return member.ends_with('_') ? member.substr(0, member.size() - 1) : member;
+}
+
+#define SD_FIELD(d, member) \
+  (d).field(::sd::memberFieldName(#member), &std::remove_reference_t<decltype(d)>::Owner::member)
+#define SD_OP(d, fn) (d).op(#fn, &std::remove_reference_t<decltype(d)>::Owner::fn)
 
 using Json = nlohmann::json;
 
@@ -279,6 +292,8 @@ struct Codec<R> {
 template <class T>
 class Describer {
  public:
+  using Owner = T;
+
   template <class C, class M>
   requires std::is_base_of_v<C, T>
   void field(std::string_view name, M C::*member) {

@@ -10,18 +10,18 @@
 namespace sd {
 
 void VirtualJoystick::describe(Describer<VirtualJoystick>& d) {
-  d.field("joystickName", &VirtualJoystick::joystickName);
-  d.field("speed", &VirtualJoystick::speed);
-  d.field("deadZone", &VirtualJoystick::deadZone);
-  d.field("xAxisTransform", &VirtualJoystick::xAxisTransform);
-  d.field("xAxisAction", &VirtualJoystick::xAxisAction);
-  d.field("xAxisDirection", &VirtualJoystick::xAxisDirection);
-  d.field("xAxisLocal", &VirtualJoystick::xAxisLocal);
-  d.field("yAxisTransform", &VirtualJoystick::yAxisTransform);
-  d.field("yAxisAction", &VirtualJoystick::yAxisAction);
-  d.field("yAxisDirection", &VirtualJoystick::yAxisDirection);
-  d.field("yAxisLocal", &VirtualJoystick::yAxisLocal);
-  d.field("thumb", &VirtualJoystick::thumb);
+  SD_FIELD(d, joystickName);
+  SD_FIELD(d, speed);
+  SD_FIELD(d, deadZone);
+  SD_FIELD(d, xAxisTransform);
+  SD_FIELD(d, xAxisAction);
+  SD_FIELD(d, xAxisDirection);
+  SD_FIELD(d, xAxisLocal);
+  SD_FIELD(d, yAxisTransform);
+  SD_FIELD(d, yAxisAction);
+  SD_FIELD(d, yAxisDirection);
+  SD_FIELD(d, yAxisLocal);
+  SD_FIELD(d, thumb);
 }
 SD_REGISTER_COMPONENT(VirtualJoystick);
 

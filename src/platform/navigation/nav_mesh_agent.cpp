@@ -37,15 +37,15 @@ float flatDistance(Vec3 a, Vec3 b) {
 }  // namespace
 
 void NavMeshAgent::describe(Describer<NavMeshAgent>& d) {
-  d.field("speed", &NavMeshAgent::speed);
-  d.field("angularSpeed", &NavMeshAgent::angularSpeed);
-  d.field("acceleration", &NavMeshAgent::acceleration);
-  d.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-  d.field("autoBraking", &NavMeshAgent::autoBraking);
-  d.field("baseOffset", &NavMeshAgent::baseOffset);
-  d.field("updatePosition", &NavMeshAgent::updatePosition);
-  d.field("updateRotation", &NavMeshAgent::updateRotation);
-  d.field("isStopped", &NavMeshAgent::isStopped);
+  SD_FIELD(d, speed);
+  SD_FIELD(d, angularSpeed);
+  SD_FIELD(d, acceleration);
+  SD_FIELD(d, stoppingDistance);
+  SD_FIELD(d, autoBraking);
+  SD_FIELD(d, baseOffset);
+  SD_FIELD(d, updatePosition);
+  SD_FIELD(d, updateRotation);
+  SD_FIELD(d, isStopped);
 }
 SD_REGISTER_COMPONENT(NavMeshAgent);
 

@@ -11,11 +11,11 @@ CollisionFlags CharacterController::move(Vec3 motion) {
 }
 
 void CharacterController::describe(Describer<CharacterController>& d) {
-  d.field("center", &Collider::center);
-  d.field("radius", &CharacterController::radius);
-  d.field("height", &CharacterController::height);
-  d.field("slopeLimit", &CharacterController::slopeLimit);
-  d.field("stepOffset", &CharacterController::stepOffset);
+  SD_FIELD(d, center);
+  SD_FIELD(d, radius);
+  SD_FIELD(d, height);
+  SD_FIELD(d, slopeLimit);
+  SD_FIELD(d, stepOffset);
 }
 
 SD_REGISTER_COMPONENT(CharacterController);

@@ -66,25 +66,25 @@ void Collider::onDisable() {
 }
 
 void Collider::describe(Describer<Collider>& d) {
-  d.field("isTrigger", &Collider::isTrigger);
-  d.field("center", &Collider::center);
+  SD_FIELD(d, isTrigger);
+  SD_FIELD(d, center);
 }
 
 void BoxCollider::describe(Describer<BoxCollider>& d) {
   d.inherit<Collider>();
-  d.field("size", &BoxCollider::size);
+  SD_FIELD(d, size);
 }
 
 void SphereCollider::describe(Describer<SphereCollider>& d) {
   d.inherit<Collider>();
-  d.field("radius", &SphereCollider::radius);
+  SD_FIELD(d, radius);
 }
 
 void CapsuleCollider::describe(Describer<CapsuleCollider>& d) {
   d.inherit<Collider>();
-  d.field("radius", &CapsuleCollider::radius);
-  d.field("height", &CapsuleCollider::height);
-  d.field("direction", &CapsuleCollider::direction);
+  SD_FIELD(d, radius);
+  SD_FIELD(d, height);
+  SD_FIELD(d, direction);
 }
 
 SD_REGISTER_COMPONENT(BoxCollider);

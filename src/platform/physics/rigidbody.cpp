@@ -90,12 +90,12 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::describe(Describer<Rigidbody>& d) {
-  d.field("mass", &Rigidbody::mass);
-  d.field("drag", &Rigidbody::drag);
-  d.field("angularDrag", &Rigidbody::angularDrag);
-  d.field("useGravity", &Rigidbody::useGravity);
-  d.field("isKinematic", &Rigidbody::isKinematic);
-  d.field("constraints", &Rigidbody::constraints);
+  SD_FIELD(d, mass);
+  SD_FIELD(d, drag);
+  SD_FIELD(d, angularDrag);
+  SD_FIELD(d, useGravity);
+  SD_FIELD(d, isKinematic);
+  SD_FIELD(d, constraints);
 }
 
 SD_REGISTER_COMPONENT(Rigidbody);

@@ -20,9 +20,9 @@ void Codec<LightType>::write(const LightType& v, Json& out, WriteContext&) {
 }
 
 void Light::describe(Describer<Light>& d) {
-  d.field("type", &Light::type);
-  d.field("color", &Light::color);
-  d.field("intensity", &Light::intensity);
+  SD_FIELD(d, type);
+  SD_FIELD(d, color);
+  SD_FIELD(d, intensity);
 }
 SD_REGISTER_COMPONENT(Light);
 

@@ -20,9 +20,9 @@ void Codec<MeshShape>::write(const MeshShape& v, Json& out, WriteContext&) {
 }
 
 void MeshRenderer::describe(Describer<MeshRenderer>& d) {
-  d.field("shape", &MeshRenderer::shape);
-  d.field("color", &MeshRenderer::color);
-  d.field("texture", &MeshRenderer::texture);
+  SD_FIELD(d, shape);
+  SD_FIELD(d, color);
+  SD_FIELD(d, texture);
 }
 SD_REGISTER_COMPONENT(MeshRenderer);
 

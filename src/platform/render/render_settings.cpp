@@ -5,11 +5,11 @@
 namespace sd {
 
 void Environment::describe(Describer<Environment>& d) {
-  d.field("fog", &Environment::fog);
-  d.field("fogColor", &Environment::fogColor);
-  d.field("fogDensity", &Environment::fogDensity);
-  d.field("ambientLight", &Environment::ambientLight);
-  d.field("skyColor", &Environment::skyColor);
+  SD_FIELD(d, fog);
+  SD_FIELD(d, fogColor);
+  SD_FIELD(d, fogDensity);
+  SD_FIELD(d, ambientLight);
+  SD_FIELD(d, skyColor);
 }
 
 void RenderEnvironment::describe(Describer<RenderEnvironment>& d) {

@@ -35,10 +35,10 @@ void Codec<OpArgument>::write(const OpArgument& a, Json& out, WriteContext& ctx)
 }
 
 void ButtonBinding::describe(Describer<ButtonBinding>& d) {
-  d.field("target", &ButtonBinding::target);
-  d.field("component", &ButtonBinding::component);
-  d.field("method", &ButtonBinding::method);
-  d.field("argument", &ButtonBinding::argument);
+  SD_FIELD(d, target);
+  SD_FIELD(d, component);
+  SD_FIELD(d, method);
+  SD_FIELD(d, argument);
 }
 
 namespace {
@@ -93,7 +93,7 @@ void ClickEvent::invoke(const GameObject& owner) {
 
 void Button::describe(Describer<Button>& d) {
   d.inherit<Selectable>();
-  d.field("onClick", &Button::onClick);
+  SD_FIELD(d, onClick);
 }
 SD_REGISTER_COMPONENT(Button);
 

@@ -10,10 +10,10 @@
 namespace sd {
 
 void Canvas::describe(Describer<Canvas>& d) {
-  d.field("sortingOrder", &Canvas::sortingOrder);
-  d.field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
-  d.field("referenceResolution", &Canvas::referenceResolution);
-  d.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  SD_FIELD(d, sortingOrder);
+  SD_FIELD(d, scaleWithScreenSize);
+  SD_FIELD(d, referenceResolution);
+  SD_FIELD(d, matchWidthOrHeight);
 }
 SD_REGISTER_COMPONENT(Canvas);
 

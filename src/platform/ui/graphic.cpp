@@ -6,8 +6,8 @@
 namespace sd {
 
 void Graphic::describe(Describer<Graphic>& d) {
-  d.field("color", &Graphic::color);
-  d.field("raycastTarget", &Graphic::raycastTarget);
+  SD_FIELD(d, color);
+  SD_FIELD(d, raycastTarget);
 }
 
 void Graphic::awake() {

@@ -11,20 +11,20 @@
 namespace sd {
 
 void RectOffset::describe(Describer<RectOffset>& d) {
-  d.field("left", &RectOffset::left);
-  d.field("right", &RectOffset::right);
-  d.field("top", &RectOffset::top);
-  d.field("bottom", &RectOffset::bottom);
+  SD_FIELD(d, left);
+  SD_FIELD(d, right);
+  SD_FIELD(d, top);
+  SD_FIELD(d, bottom);
 }
 
 void GridLayoutGroup::describe(Describer<GridLayoutGroup>& d) {
-  d.field("padding", &GridLayoutGroup::padding);
-  d.field("cellSize", &GridLayoutGroup::cellSize);
-  d.field("spacing", &GridLayoutGroup::spacing);
-  d.field("startAxis", &GridLayoutGroup::startAxis);
-  d.field("constraint", &GridLayoutGroup::constraint);
-  d.field("constraintCount", &GridLayoutGroup::constraintCount);
-  d.field("fitContent", &GridLayoutGroup::fitContent);
+  SD_FIELD(d, padding);
+  SD_FIELD(d, cellSize);
+  SD_FIELD(d, spacing);
+  SD_FIELD(d, startAxis);
+  SD_FIELD(d, constraint);
+  SD_FIELD(d, constraintCount);
+  SD_FIELD(d, fitContent);
 }
 SD_REGISTER_COMPONENT(GridLayoutGroup);
 

@@ -5,9 +5,9 @@
 namespace sd {
 
 void GuiStyle::describe(Describer<GuiStyle>& d) {
-  d.field("fontSize", &GuiStyle::fontSize);
-  d.field("textColor", &GuiStyle::textColor);
-  d.field("alignment", &GuiStyle::alignment);
+  SD_FIELD(d, fontSize);
+  SD_FIELD(d, textColor);
+  SD_FIELD(d, alignment);
 }
 
 void Gui::push(GuiCommand::Kind kind, const Rect& px, Color color, const GuiStyle& style, size_t textBegin) {

@@ -8,11 +8,11 @@ namespace sd {
 
 void Image::describe(Describer<Image>& d) {
   d.inherit<Graphic>();
-  d.field("sprite", &Image::sprite);
-  d.field("type", &Image::type);
-  d.field("fillMethod", &Image::fillMethod);
-  d.field("fillOrigin", &Image::fillOrigin);
-  d.field("fillAmount", &Image::fillAmount_);
+  SD_FIELD(d, sprite);
+  SD_FIELD(d, type);
+  SD_FIELD(d, fillMethod);
+  SD_FIELD(d, fillOrigin);
+  SD_FIELD(d, fillAmount_);
 }
 SD_REGISTER_COMPONENT(Image);
 
@@ -35,7 +35,7 @@ bool Image::fillDrawItem(UiDrawItem& item) const {
 
 void RawImage::describe(Describer<RawImage>& d) {
   d.inherit<Graphic>();
-  d.field("texture", &RawImage::texture);
+  SD_FIELD(d, texture);
 }
 SD_REGISTER_COMPONENT(RawImage);
 

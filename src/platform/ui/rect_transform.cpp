@@ -9,11 +9,11 @@
 namespace sd {
 
 void RectTransform::describe(Describer<RectTransform>& d) {
-  d.field("anchorMin", &RectTransform::anchorMin);
-  d.field("anchorMax", &RectTransform::anchorMax);
-  d.field("pivot", &RectTransform::pivot);
-  d.field("sizeDelta", &RectTransform::sizeDelta);
-  d.field("anchoredPosition", &RectTransform::anchoredPosition_);
+  SD_FIELD(d, anchorMin);
+  SD_FIELD(d, anchorMax);
+  SD_FIELD(d, pivot);
+  SD_FIELD(d, sizeDelta);
+  SD_FIELD(d, anchoredPosition_);
 }
 SD_REGISTER_COMPONENT(RectTransform);
 

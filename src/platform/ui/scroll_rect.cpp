@@ -9,9 +9,9 @@
 namespace sd {
 
 void ScrollRect::describe(Describer<ScrollRect>& d) {
-  d.field("content", &ScrollRect::content);
-  d.field("horizontal", &ScrollRect::horizontal);
-  d.field("vertical", &ScrollRect::vertical);
+  SD_FIELD(d, content);
+  SD_FIELD(d, horizontal);
+  SD_FIELD(d, vertical);
 }
 SD_REGISTER_COMPONENT(ScrollRect);
 

@@ -5,8 +5,8 @@
 namespace sd {
 
 void Selectable::describe(Describer<Selectable>& d) {
-  d.field("interactable", &Selectable::interactable);
-  d.field("disabledColor", &Selectable::disabledColor);
+  SD_FIELD(d, interactable);
+  SD_FIELD(d, disabledColor);
 }
 
 }  // namespace sd

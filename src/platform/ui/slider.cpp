@@ -10,13 +10,13 @@ namespace sd {
 
 void Slider::describe(Describer<Slider>& d) {
   d.inherit<Selectable>();
-  d.field("minValue", &Slider::minValue);
-  d.field("maxValue", &Slider::maxValue);
-  d.field("wholeNumbers", &Slider::wholeNumbers);
-  d.field("direction", &Slider::direction);
-  d.field("fillRect", &Slider::fillRect);
-  d.field("handleRect", &Slider::handleRect);
-  d.field("value", &Slider::value_);
+  SD_FIELD(d, minValue);
+  SD_FIELD(d, maxValue);
+  SD_FIELD(d, wholeNumbers);
+  SD_FIELD(d, direction);
+  SD_FIELD(d, fillRect);
+  SD_FIELD(d, handleRect);
+  SD_FIELD(d, value_);
 }
 SD_REGISTER_COMPONENT(Slider);
 

@@ -6,9 +6,9 @@ namespace sd {
 
 void Text::describe(Describer<Text>& d) {
   d.inherit<Graphic>();
-  d.field("text", &Text::text);
-  d.field("fontSize", &Text::fontSize);
-  d.field("alignment", &Text::alignment);
+  SD_FIELD(d, text);
+  SD_FIELD(d, fontSize);
+  SD_FIELD(d, alignment);
 }
 SD_REGISTER_COMPONENT(Text);
 
