@@ -13,6 +13,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/routine_scheduler.hpp"
+#include "platform/core/run_state.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/subsystem.hpp"
 #include "platform/core/time.hpp"
@@ -91,6 +92,8 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // The run-wide values of this run (see run_state.hpp).
+  RunState& run() { return run_; }
   RoutineScheduler& routines() { return routines_; }
   Input& input() { return input_; }
   Preferences& prefs() { return *prefs_; }
@@ -139,6 +142,7 @@ class World {
   WorldConfig config_;
   Time time_;
   Random random_;
+  RunState run_;
   RoutineScheduler routines_;
   Input input_;
   std::unique_ptr<Preferences> ownPrefs_;
