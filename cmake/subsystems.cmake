@@ -15,7 +15,7 @@ target_link_libraries(sd_externals INTERFACE PkgConfig::BULLET ${DETOUR_CROWD_LI
                       ${RECAST_LIBRARY} CURL::libcurl)
 
 # Engine services, in dependency order.
-set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices analytics adsdk)
+set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices analytics adsdk actionkit)
 # Game folders.
 set(SD_GAME_FOLDERS story scripting player enemies vehicles menus ads)
 
@@ -38,3 +38,4 @@ set(SD_TEST_DEPS_ui sd_camera)
 set(SD_TEST_DEPS_devices sd_ui sd_camera sd_physics)
 set(SD_TEST_DEPS_navigation sd_physics)
 set(SD_TEST_DEPS_render sd_camera sd_animation)
+set(SD_TEST_DEPS_actionkit sd_physics sd_animation sd_camera sd_ui)
