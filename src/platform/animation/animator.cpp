@@ -10,17 +10,6 @@
 
 namespace sd {
 
-bool Codec<AnimatorUpdateMode>::read(const Json& j, AnimatorUpdateMode& mode, ReadContext& ctx) {
-  if (j == "Normal") return mode = AnimatorUpdateMode::Normal, true;
-  if (j == "UnscaledTime") return mode = AnimatorUpdateMode::UnscaledTime, true;
-  ctx.fail("", "expected \"Normal\" or \"UnscaledTime\", got " + j.dump().substr(0, 40));
-  return false;
-}
-
-void Codec<AnimatorUpdateMode>::write(const AnimatorUpdateMode& mode, Json& out, WriteContext&) {
-  out = mode == AnimatorUpdateMode::Normal ? "Normal" : "UnscaledTime";
-}
-
 void Animator::describe(Describer<Animator>& d) {
   SD_FIELD(d, controller);
   SD_FIELD(d, speed);

@@ -19,18 +19,14 @@
 #include "platform/animation/animator_controller.hpp"
 #include "platform/animation/animator_id.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/enum_codec.hpp"
 
 namespace sd {
 
 class AnimationSystem;
 
 enum class AnimatorUpdateMode : uint8_t { Normal, UnscaledTime };
-
-template <>
-struct Codec<AnimatorUpdateMode> {
-  static bool read(const Json& j, AnimatorUpdateMode& mode, ReadContext& ctx);
-  static void write(const AnimatorUpdateMode& mode, Json& out, WriteContext& ctx);
-};
+SD_NAMED_ENUM(AnimatorUpdateMode, "Normal", "UnscaledTime");
 
 struct AnimatorStateInfo {
   bool valid = false;     // false when the layer has no such state (none, or no cross-fade)

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/enum_codec.hpp"
+#include "platform/core/enum_codec.hpp"
 #include "platform/ui/pointer_target.hpp"
 #include "platform/ui/signal.hpp"
 

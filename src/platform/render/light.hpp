@@ -4,13 +4,14 @@
 // settings; point and spot lights are kept as scene data for the game (a flicker toggles
 // them) and do not shade.
 #include "platform/core/component.hpp"
-#include "platform/core/reflect.hpp"
+#include "platform/core/enum_codec.hpp"
 
 namespace sd {
 
 class RenderScene;
 
 enum class LightType : uint8_t { Directional, Point, Spot };
+SD_NAMED_ENUM(LightType, "Directional", "Point", "Spot");
 
 class Light : public Component {
  public:
@@ -28,13 +29,6 @@ class Light : public Component {
   RenderScene* scene_ = nullptr;
   size_t listIndex_ = 0;
   friend class RenderScene;
-};
-
-template <>
-struct Codec<LightType> {
-  // By name ("Directional", "Point", "Spot").
-  static bool read(const Json& j, LightType& out, ReadContext&);
-  static void write(const LightType& v, Json& out, WriteContext&);
 };
 
 }  // namespace sd

@@ -4,20 +4,6 @@
 #include "platform/render/render_scene.hpp"
 
 namespace sd {
-namespace {
-constexpr const char* kShapeNames[kMeshShapeCount] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
-}
-
-bool Codec<MeshShape>::read(const Json& j, MeshShape& out, ReadContext&) {
-  if (!j.is_string()) return false;
-  for (int i = 0; i < kMeshShapeCount; ++i)
-    if (j.get_ref<const std::string&>() == kShapeNames[i]) return out = static_cast<MeshShape>(i), true;
-  return false;
-}
-
-void Codec<MeshShape>::write(const MeshShape& v, Json& out, WriteContext&) {
-  out = kShapeNames[static_cast<int>(v)];
-}
 
 void MeshRenderer::describe(Describer<MeshRenderer>& d) {
   SD_FIELD(d, shape);

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/core/component.hpp"
-#include "platform/core/reflect.hpp"
+#include "platform/core/enum_codec.hpp"
 #include "platform/render/shape_mesh.hpp"
 
 namespace sd {
+
+SD_NAMED_ENUM(MeshShape, "Box", "Sphere", "Capsule", "Cylinder", "Plane");
+static_assert(EnumNames<MeshShape>::names.size() == kMeshShapeCount);
 
 class RenderScene;
 
@@ -36,13 +39,6 @@ class MeshRenderer : public Component {
   RenderScene* scene_ = nullptr;
   size_t listIndex_ = 0;  // place in the render scene's list while enabled
   friend class RenderScene;
-};
-
-template <>
-struct Codec<MeshShape> {
-  // By name ("Box", "Sphere", "Capsule", "Cylinder", "Plane").
-  static bool read(const Json& j, MeshShape& out, ReadContext&);
-  static void write(const MeshShape& v, Json& out, WriteContext&);
 };
 
 }  // namespace sd

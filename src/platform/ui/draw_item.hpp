@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/camera/rect.hpp"
-#include "platform/ui/enum_codec.hpp"
+#include "platform/core/enum_codec.hpp"
 
 namespace sd {
 

@@ -7,7 +7,7 @@
 // for a fixed row count or a flexible column-by-column grid), as a scroll view's content does.
 #include "platform/camera/rect.hpp"
 #include "platform/core/component.hpp"
-#include "platform/ui/enum_codec.hpp"
+#include "platform/core/enum_codec.hpp"
 
 namespace sd {
 

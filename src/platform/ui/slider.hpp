@@ -1,7 +1,7 @@
 #pragma once
 // A value between minValue and maxValue shown by a fill and a handle, and set by dragging
 // across the slider's rectangle.
-#include "platform/ui/enum_codec.hpp"
+#include "platform/core/enum_codec.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/signal.hpp"
 

@@ -1,10 +1,15 @@
 #pragma once
 // Scene files may name an enumeration's value ("Filled") or give its number (3); writing
-// gives the name. Declare the names once next to the enumeration:
+// gives the name. Declare the names once next to the enumeration, in namespace sd, in the
+// order of its values (which must run from 0 without gaps):
 //
 //   enum class ImageType { Simple, Sliced, Tiled, Filled };
 //   SD_NAMED_ENUM(ImageType, "Simple", "Sliced", "Tiled", "Filled");
+//
+// A value that is neither is logged with the names the field takes, and the field keeps what
+// it had.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/core/reflect.hpp"
@@ -16,18 +21,23 @@ struct EnumNames;
 
 template <class E>
 struct NamedEnumCodec {
-  static bool read(const Json& j, E& out, ReadContext&) {
+  static bool read(const Json& j, E& out, ReadContext& ctx) {
     const auto& names = EnumNames<E>::names;
     if (j.is_number_integer()) {
       const auto v = j.get<int64_t>();
-      if (v < 0 || v >= static_cast<int64_t>(names.size())) return false;
-      out = static_cast<E>(v);
-      return true;
+      if (v >= 0 && v < static_cast<int64_t>(names.size())) return out = static_cast<E>(v), true;
+    } else if (j.is_string()) {
+      const auto& s = j.get_ref<const std::string&>();
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == s) return out = static_cast<E>(i), true;
     }
-    if (!j.is_string()) return false;
-    const auto& s = j.get_ref<const std::string&>();
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == s) return out = static_cast<E>(i), true;
+    std::string expected;
+    for (const auto name : names) {
+      expected += expected.empty() ? "\"" : ", \"";
+      expected += name;
+      expected += '"';
+    }
+    ctx.fail("", "expected one of " + expected + " (or its number), got " + j.dump().substr(0, 40));
     return false;
   }
   static void write(const E& v, Json& out, WriteContext&) {
