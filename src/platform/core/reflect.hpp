@@ -16,7 +16,18 @@
 // That one description loads scene files, clones objects, binds UI buttons and messages by
 // name, and feeds state dumps and the object browser. Records (plain structs inside arrays, such
 // as a quest definition) describe themselves the same way with a static describe().
+//
+// A large component may keep its settings in groups, plain structs that describe their own
+// fields, each in its own file, and embed them: the group's fields join the component's under
+// their own names, so scene files stay flat ("timerCount", not "scoring.timerCount").
+//
+//   struct QuestScoring { int timerCount = 140; static void describe(Describer<QuestScoring>&); };
+//   class QuestManager : public Component { QuestScoring scoring; ... };
+//   SD_EMBED(d, scoring);   // in QuestManager::describe
+//
+// Operations stay on the component. A field name appears once per component type.
 #include <array>
+#include <cassert>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -38,6 +49,7 @@ constexpr std::string_view memberFieldName(std::string_view member) {
 #define SD_FIELD(d, member) \
   (d).field(::sd::memberFieldName(#member), &std::remove_reference_t<decltype(d)>::Owner::member)
 #define SD_OP(d, fn) (d).op(#fn, &std::remove_reference_t<decltype(d)>::Owner::fn)
+#define SD_EMBED(d, member) (d).embed(&std::remove_reference_t<decltype(d)>::Owner::member)
 
 using Json = nlohmann::json;
 
@@ -321,6 +333,7 @@ class Describer {
   template <class C, class R>
   requires std::is_base_of_v<C, T>
   void op(std::string_view name, R (C::*fn)()) {
+    static_assert(std::is_base_of_v<Component, T>, "operations belong to the component, not to a group");
     ops.push_back(OpInfo{std::string(name), false, [fn](Component& self, const Value&) {
                            (static_cast<T&>(self).*fn)();
                            return true;
@@ -329,6 +342,7 @@ class Describer {
   template <class C, class R, class A>
   requires std::is_base_of_v<C, T>
   void op(std::string_view name, R (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<Component, T>, "operations belong to the component, not to a group");
     using Arg = std::remove_cvref_t<A>;
     ops.push_back(OpInfo{std::string(name), true, [fn](Component& self, const Value& v) {
                            Arg a{};
@@ -355,6 +369,21 @@ class Describer {
     for (auto& o : b.ops) ops.push_back(std::move(o));
   }
 
+  // Takes over the fields of the group `member`, under the group's own field names.
+  template <class C, class G>
+  requires std::is_base_of_v<C, T> &&(!std::is_base_of_v<Component, G>)void embed(G C::*member) {
+    Describer<G> g;
+    G::describe(g);
+    for (auto& f : g.fields)
+      fields.push_back(FieldInfo{f.name,
+                                 [member, r = f.read](void* self, const Json& j, ReadContext& ctx) {
+                                   return r(&(static_cast<T*>(self)->*member), j, ctx);
+                                 },
+                                 [member, w = f.write](const void* self, Json& out, WriteContext& ctx) {
+                                   w(&(static_cast<const T*>(self)->*member), out, ctx);
+                                 }});
+  }
+
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
 };
@@ -379,6 +408,7 @@ bool registerComponent(const char* name) {
   T::describe(d);
   info->fields = std::move(d.fields);
   info->ops = std::move(d.ops);
+  assert(info->hasUniqueFieldNames() && "a field name described twice (an embedded group repeats one?)");
   TypeRegistry::instance().add(std::move(info));
   return true;
 }

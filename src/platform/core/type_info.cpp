@@ -16,6 +16,13 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
   return nullptr;
 }
 
+bool TypeInfo::hasUniqueFieldNames() const {
+  for (size_t i = 0; i < fields.size(); ++i)
+    for (size_t j = i + 1; j < fields.size(); ++j)
+      if (fields[i].name == fields[j].name) return false;
+  return true;
+}
+
 TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry registry;
   return registry;

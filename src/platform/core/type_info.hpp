@@ -41,6 +41,7 @@ struct TypeInfo {
   std::vector<OpInfo> ops;
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
+  bool hasUniqueFieldNames() const;
 };
 
 class TypeRegistry {
