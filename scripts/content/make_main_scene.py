@@ -1,310 +1,57 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/MainScene.json: the city scene's level controller with the quest
-definitions of the ten story levels and free roam, the quest screens as UI, and placeholder
-objects for the level content (players, enemy groups, cut-scene sets, cameras) whose own
-work has not landed yet.
+"""Writes content/scenes/MainScene.json: the city (scripts/content/city/) and then the level
+content, one module of scripts/content/main_scene/ after another.
 
-Run from the repository root: python3 scripts/content/make_main_scene.py
+A level-content module is a file in main_scene/ with
+    ORDER = 40                  # modules run by ORDER, then by file name
+    def build(scene, city): ... # add objects; scene.provide(...) what later modules take
+and nothing else to register: adding the file adds its content. The city's anchors
+(docs/city.md) are where modules place their sets: city.anchor_named("StageFront").position,
+or a reference to the anchor object itself with ref(city.anchor_named(...).oid).
+
+Run from the repository root: python3 scripts/content/make_main_scene.py [--seed N] [--out FILE]
 """
-import json
+import argparse
+import importlib.util
 import pathlib
+import sys
 
-OUT = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes" / "MainScene.json"
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
 
-# Quest index -> (statement, [(target object name, amount)]). Index 10 is free roam.
-QUESTS = [
-    ("Thugs snatched your phone on your first day in the city. Beat them and get it back.",
-     [("Thug", 3)]),
-    ("Your first video is ready. Upload it, then clear the street of the gang that wants your camera.",
-     [("GangMember", 4)]),
-    ("The crowd is waiting at the stage. Fight through the Spider gang and dance for your fans.",
-     [("Spider", 3)]),
-    ("Meet the camera man and pose for your first photo shoot. Keep the paparazzi thugs away.",
-     [("Thug", 2), ("Spider", 1)]),
-    ("Show the cameras a stunt drive through the city. The Hulk wants your car: stop him.",
-     [("Hulk", 1)]),
-    ("Visit the agency office with the camera man and sign your contract. The guards block the way.",
-     [("Guard", 3)]),
-    ("Pull a spider prank on the street for your followers, then escape the angry Wolverine.",
-     [("Wolverine", 1)]),
-    ("Take your girlfriend to the restaurant for a date. No thug may spoil the evening.",
-     [("Thug", 4)]),
-    ("Buy new clothes and your first car at the show room. Beat the robbers who want your money.",
-     [("Robber", 3), ("SpiderMan", 1)]),
-    ("Visit your old school as a star and meet your teacher. Clear the bullies from the gate first.",
-     [("Bully", 3), ("Hulk", 1)]),
-    ("Free roam: the city is yours. Explore, fight and drive as you like.", []),
-]
-# One icon per target name that any quest uses, in the order the panel stacks them.
-ICONS = ["Thug", "GangMember", "Spider", "Guard", "Robber", "Bully", "Hulk", "SpiderMan", "Wolverine"]
-START_POINTS = [(0, 0, 0, 0), (40, 0, 25, 90), (-60, 0, 80, 180), (120, 0, -30, 45), (15, 0, 150, 270),
-                (-110, 0, -90, 0), (75, 0, 60, 135), (-35, 0, 210, 90), (160, 0, 120, 225), (-150, 0, 20, 315)]
-CUTSCENE_SECONDS = [4, 3, 3, 3, 3, 3, 3, 3, 3, 3]
-TUTORIAL_PAGES = [
-    "Drag the joystick to walk; push it all the way to sprint.",
-    "Tap the fist to punch; chain taps for combos.",
-    "Follow the arrow: it points to your next goal.",
-]
+import city as city_generator  # noqa: E402
+from scene_tools import Scene  # noqa: E402
+
+ROOT = HERE.parents[1]
+OUT = ROOT / "content" / "scenes" / "MainScene.json"
+SEED = 20260611  # the shipped city
 
 
-class Scene:
-    def __init__(self):
-        self.objects = []
-
-    def obj(self, name, parent=0, components=(), tag="Untagged", active=True, position=(0, 0, 0),
-            rotation=(0, 0, 0), scale=(1, 1, 1)):
-        oid = len(self.objects) + 1
-        self.objects.append({
-            "id": oid, "name": name, "tag": tag, "layer": 0, "active": active, "parent": parent,
-            "position": list(position), "rotation": list(rotation), "scale": list(scale),
-            "components": [c for c in components if c],
-        })
-        return oid
-
-    def set_fields(self, oid, type_name, **fields):
-        for c in self.objects[oid - 1]["components"]:
-            if c["type"] == type_name:
-                c["fields"].update(fields)
-                return
-        raise KeyError(type_name)
+def level_modules():
+    mods = []
+    for path in sorted((HERE / "main_scene").glob("*.py")):
+        spec = importlib.util.spec_from_file_location(f"main_scene_{path.stem}", path)
+        mod = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(mod)
+        mods.append((getattr(mod, "ORDER", 50), path.name, mod))
+    return [m for _, _, m in sorted(mods, key=lambda t: (t[0], t[1]))]
 
 
-def ref(oid):
-    return {"ref": oid}
-
-
-def comp(type_name, **fields):
-    return {"type": type_name, "enabled": True, "fields": fields}
-
-
-def rect(size, at=(0, 0), anchor=(0.5, 0.5)):
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), sizeDelta=list(size),
-                anchoredPosition=list(at))
-
-
-def placeholder(what):
-    return comp("ContentPlaceholder", standsFor=what)
-
-
-def build():
-    s = Scene()
-    controller = s.obj("LevelController")
-
-    # --- world: ground, light, cameras ---------------------------------------------------------
-    s.obj("Ground", components=[comp("MeshRenderer", shape="Plane", color=[0.35, 0.37, 0.4, 1])],
-          scale=(600, 1, 600))
-    s.obj("Sun", components=[comp("Light", type="Directional", intensity=1.0)], rotation=(50, -30, 0))
-    cams = s.obj("GameplayCameras")
-    main_cam = s.obj("MainCamera", cams, tag="MainCamera", position=(0, 6, -10), rotation=(20, 0, 0),
-                     components=[comp("Camera"), comp("AudioSource", clip="cityAmbience", loop=True)])
-    cut_cam = s.obj("CutSceneCam", components=[comp("Camera"), comp("CutsceneManager", speed=4.0)],
-                    position=(0, 8, -20))
-    success_cam = s.obj("SuccessCam", active=False, components=[comp("Camera")], position=(0, 3, -6))
-
-    # --- player characters (placeholders until the player work lands) ---------------------------
-    player_root = s.obj("Player", components=[placeholder("the player and its character switcher")])
-    characters = []
-    for i in range(3):
-        c = s.obj(f"PlaceholderCharacter{i}", player_root, position=(3 * i, 1, 0),
-                  components=[comp("MeshRenderer", shape="Capsule", color=[0.2, 0.5, 0.9, 1])])
-        s.obj("rotateCamera", c, active=False, position=(0, 2, -5), components=[comp("Camera")])
-        characters.append(c)
-    bodyguards = s.obj("PlaceholderBodyguards", components=[placeholder("the bodyguards who follow the player")])
-
-    # --- start points and enemy groups ---------------------------------------------------------
-    starts_root = s.obj("StartPoints")
-    starts = [s.obj(f"StartPoint{i}", starts_root, position=(x, y, z), rotation=(0, yaw, 0))
-              for i, (x, y, z, yaw) in enumerate(START_POINTS)]
-    enemies_root = s.obj("EnemyGroups")
-    groups = []
-    for level, (_, targets) in enumerate(QUESTS[:10]):
-        g = s.obj(f"PlaceholderEnemyGroup{level + 1}", enemies_root, active=False,
-                  components=[placeholder(f"the enemies of level {level + 1}")])
-        x, _, z, _ = START_POINTS[level]
-        k = 0
-        for name, amount in targets:
-            for _ in range(amount):
-                s.obj(name, g, position=(x + 6 + 2 * k, 1, z + 8),
-                      components=[comp("MeshRenderer", shape="Capsule", color=[0.8, 0.2, 0.2, 1])])
-                k += 1
-        groups.append(g)
-
-    # --- cut-scenes ----------------------------------------------------------------------------
-    sets_root = s.obj("CutsceneSets", components=[placeholder("the opening cut-scene sets of the ten levels")])
-    cut_sets = [s.obj(f"CutsceneSet_Level{i + 1}", sets_root, active=False) for i in range(10)]
-    shots = []
-    for i in range(11):
-        x, _, z, _ = START_POINTS[5 if i == 10 else i]
-        start = s.obj(f"ShotStart{i}", sets_root, position=(x - 15, 10, z - 15))
-        shots.append({"actor": ref(starts[5 if i == 10 else i]), "initialPoint": ref(start)})
-    s.set_fields(cut_cam, "CutsceneManager", scene=shots)
-    rig1 = s.obj("CelebrationCamera1", active=False, components=[comp("Camera")], position=(0, 3, -6))
-    rig2 = s.obj("CelebrationCamera2", active=False, components=[comp("Camera")], position=(0, 4, -7))
-    s.obj("Celebration", components=[comp("CelebrationScript", mainCamera=ref(main_cam), rotatePlayer1Camera=ref(rig1),
-                                          rotatePlayer2Camera=ref(rig2), player1=ref(characters[0]),
-                                          player2=ref(characters[0]))])
-
-    # --- HUD canvas ----------------------------------------------------------------------------
-    def button(name, parent, label, method, at, size=(220, 70), component="QuestManager", extra=()):
-        bindings = [{"target": ref(controller), "component": component, "method": method}]
-        bindings += list(extra)
-        b = s.obj(name, parent, components=[rect(size, at), comp("Image", color=[0.95, 0.75, 0.2, 1]),
-                                            comp("Button", onClick=bindings)])
-        s.obj("Label", b, components=[rect(size), comp("Text", text=label, fontSize=26, alignment="MiddleCenter",
-                                                       color=[0.1, 0.1, 0.1, 1])])
-        return b
-
-    def report(name):
-        return {"target": ref(controller), "component": "QuestManager", "method": "SendActionButtonPressedEvent",
-                "argument": name}
-
-    def text(name, parent, value, at, size=(600, 60), font=28):
-        return s.obj(name, parent, components=[rect(size, at), comp("Text", text=value, fontSize=font,
-                                                                      alignment="MiddleCenter")])
-
-    def panel(name, parent, size, active=False, color=(0.08, 0.1, 0.16, 0.92), at=(0, 0)):
-        return s.obj(name, parent, active=active, components=[rect(size, at), comp("Image", color=list(color))])
-
-    hud = s.obj("HudCanvas", components=[comp("Canvas", sortingOrder=0)])
-    joystick = s.obj("Joystick", hud, components=[rect((260, 260), (-480, -200))])
-    # The stick moves nothing yet: the player's movement reads it once the player work lands.
-    s.obj("MoveStick", joystick, components=[rect((200, 200)), comp("Image", color=[1, 1, 1, 0.3]),
-                                             comp("VirtualJoystick", joystickName="MoveJoystick")])
-    button("PauseButton", hud, "II", "PauseMenu", (580, 310), (80, 80), extra=[report("Pause")])
-    info_button = button("InfoButton", hud, "i", "OpenInfoPanel", (480, 310), (80, 80), extra=[report("QuestInfo")])
-    timer_text = text("TimerText", hud, "", (0, 320), (200, 60), 34)
-    score_text = text("ScoreText", hud, "0", (-480, 320), (240, 60), 30)
-    target_panel = panel("TargetPanel", hud, (220, 300), True, (0, 0, 0, 0.35), (-520, 80))
-    icons = []
-    for name in ICONS:
-        icon = s.obj(name, target_panel, active=False,
-                     components=[rect((200, 80), (0, 500)), comp("Image", color=[1, 1, 1, 0.15])])
-        s.obj("Count", icon, components=[rect((80, 60), (60, 0)), comp("Text", text="0", fontSize=30,
-                                                                     alignment="MiddleRight")])
-        s.obj("Name", icon, components=[rect((120, 60), (-40, 0)), comp("Text", text=name, fontSize=20,
-                                                                      alignment="MiddleLeft")])
-        icons.append(icon)
-
-    controls = s.obj("ActionButtonsCanvas", components=[comp("Canvas", sortingOrder=1),
-                                                        placeholder("the attack, jump and skill buttons")])
-    car_controls = s.obj("CarControlsCanvas", components=[comp("Canvas", sortingOrder=1),
-                                                          placeholder("the on-screen driving controls")])
-    s.objects[car_controls - 1]["components"][0]["enabled"] = False
-
-    # --- dialog canvas: the quest screens -------------------------------------------------------
-    dialog = s.obj("DialogCanvas", components=[comp("Canvas", sortingOrder=5)])
-    info_box = panel("InfoBox", dialog, (760, 360))
-    text("Statement", info_box, "", (0, 50), (700, 200), 28)
-    button("OkButton", info_box, "OK", "StartOk", (0, -120), extra=[report("StartOk")])
-
-    pause = panel("PauseWindow", dialog, (520, 420))
-    text("Title", pause, "PAUSED", (0, 150), font=40)
-    button("Resume", pause, "RESUME", "Resume", (0, 50))
-    button("Restart", pause, "RESTART", "Restart", (0, -40))
-    button("Home", pause, "HOME", "Home", (0, -130))
-
-    quest_info = panel("QuestInfoPanel", dialog, (760, 360))
-    text("Statement", quest_info, "", (0, 50), (700, 200), 28)
-    button("Close", quest_info, "CLOSE", "CloseInfoPanel", (0, -120))
-
-    game_over = panel("GameOverScreen", dialog, (620, 480))
-    text("Title", game_over, "YOU FAILED", (0, 180), font=40)
-    button("Restart", game_over, "RESTART", "Restart", (0, 80))
-    button("Home", game_over, "HOME", "Home", (0, -10))
-    button("Revive", game_over, "REVIVE", "Revive", (0, -100))
-    button("RateUs", game_over, "RATE US", "RateusPanel", (0, -190))
-
-    skip = panel("SkipWindow", dialog, (620, 320))
-    text("Offer", skip, "Stuck? Skip this level.", (0, 80), font=32)
-    button("SkipNo", skip, "NO", "SkipNo", (-140, -80))
-    button("SkipWatchVideo", skip, "SKIP", "SkipWatchVideo", (140, -80))
-
-    rate_failed = panel("RateUsOnFailed", dialog, (560, 300))
-    text("Ask", rate_failed, "Enjoying Stardom Street Days?", (0, 70), font=30)
-    button("Rate", rate_failed, "RATE", "RateUs", (-130, -70))
-    button("Later", rate_failed, "LATER", "ResumeRateusFailed", (130, -70))
-
-    rate_box = panel("RateBox", dialog, (560, 300))
-    text("Ask", rate_box, "Rate us on the store!", (0, 70), font=30)
-    button("Rate", rate_box, "RATE", "RateUs", (0, -70))
-
-    success = panel("SuccessBox", dialog, (720, 520))
-    text("Title", success, "LEVEL COMPLETE", (0, 210), font=40)
-    black_stars, stars = [], []
-    for i in range(3):
-        x = -150 + 150 * i
-        black_stars.append(s.obj(f"Blackstar{i + 1}", success, components=[rect((110, 110), (x, 90)),
-                                                                            comp("Image", color=[0.2, 0.2, 0.2, 1])]))
-        stars.append(s.obj(f"Star{i + 1}", success, active=False,
-                           components=[rect((110, 110), (x, 90)), comp("Image", color=[1, 0.85, 0.1, 1])]))
-    star_sound = s.obj("StarSound", success, components=[comp("AudioSource", clip="coin", playOnAwake=False)])
-    double = button("DoubleReward", success, "x2 COINS", "DoubleScore", (0, -30), (300, 70), extra=[report("DoubleReward")])
-    button("Next", success, "NEXT", "hideSuccessStartNext", (140, -150))
-    button("Home", success, "HOME", "HomeSuccess", (-140, -150))
-    confirm = panel("ConfirmPanel", dialog, (520, 260))
-    text("Paid", confirm, "300 more coins!", (0, 50), font=32)
-    button("Close", confirm, "OK", "closepanell", (0, -70))
-
-    banner = s.obj("GameOverPanel", dialog, components=[
-        rect((900, 120), (0, 420)), comp("Image", color=[0.6, 0.05, 0.05, 0.9]),
-        comp("Animation", playAutomatically=False,
-             clips=[{"name": "GameOver_Open", "length": 0.5}, {"name": "GameOver_Close", "length": 0.5}])])
-    text("Message", banner, "", (0, 0), (860, 100), 44)
-
-    tutorial = panel("TutorialPanel", dialog, (760, 320))
-    for i, page in enumerate(TUTORIAL_PAGES):
-        p = s.obj(f"Page{i + 1}", tutorial, active=False, components=[rect((740, 300))])
-        text("Hint", p, page, (0, 40), (700, 160), 28)
-        button("Ok", p, "OK", "tutorialOk", (0, -100), component="Tutorials")
-
-    # --- the ad manager, for runs that start in this scene ---------------------------------------
-    s.obj("AdManager", components=[comp("AdSdkManager", SdkKey="ssd-house-7f3a9c21",
-                                        InterstitialAdUnitId="ssd-interstitial", RewardedAdUnitId="ssd-rewarded",
-                                        BannerAdUnitId="ssd-banner", MRecAdUnitId="ssd-mrec")])
-
-    # --- the level controller --------------------------------------------------------------------
-    all_quests = []
-    for i, (statement, targets) in enumerate(QUESTS):
-        kinds = {"kill": bool(targets), "reach": False, "eat": False}
-        all_quests.append({"name": "Free Roam" if i == 10 else f"Level {i + 1}", "statement": statement, **kinds,
-                           "targets": [{"name": n, "target": n, "amount": a} for n, a in targets]})
-    quest_manager = comp(
-        "QuestManager",
-        **{f"zone{i + 1}enemies": ref(g) for i, g in enumerate(groups)},
-        zonePositions=[ref(p) for p in starts], players=[ref(c) for c in characters],
-        playerList=[ref(c) for c in characters], player=ref(player_root), CutSceneCam=ref(cut_cam),
-        successCam=ref(success_cam), successSound="success", failureSound="failure",
-        timerText=ref(timer_text), gameOverPanel=ref(banner), ScoreText=ref(score_text), ConfirmPanell=ref(confirm),
-        Doublereward=ref(double), panel=ref(target_panel), animals=[ref(i) for i in icons],
-        Starss=ref(star_sound),
-        star1=ref(stars[0]), star2=ref(stars[1]), star3=ref(stars[2]), Blackstar1=ref(black_stars[0]),
-        Blackstar2=ref(black_stars[1]), Blackstar3=ref(black_stars[2]), pauseWindow=ref(pause),
-        Joystick=ref(joystick), infoBox=ref(info_box), info=ref(info_button), questInfoPanel=ref(quest_info),
-        gameOver=ref(game_over), SkipWindow=ref(skip), RateUSOnFailed=ref(rate_failed), rateBox=ref(rate_box),
-        successBox=ref(success))
-    director = comp(
-        "UsefulFunctions",
-        strtCutscenes=[{"cutsceneParent": ref(c), "cutsceneTime": t} for c, t in zip(cut_sets, CUTSCENE_SECONDS)],
-        player=ref(player_root), bodyguardsFollow=ref(bodyguards), canvas_hud=ref(hud), joystic=ref(joystick),
-        carControlsCanvas=ref(car_controls))
-    roots = comp("dogsactive", germanshepherds=ref(characters[0]), playerMeshes=[ref(c) for c in characters],
-                 joysticks=ref(joystick), cams=ref(cams), canva_hud=ref(controls), canva_Dialogbox=ref(dialog))
-    s.objects[controller - 1]["components"] = [
-        comp("Quests", allQuests=all_quests),
-        comp("CLProgress"),
-        comp("Tutorials", tutorialPanel=ref(tutorial), joystick=ref(joystick)),
-        roots,
-        director,
-        quest_manager,
-        comp("AudioSource", playOnAwake=False),
-    ]
-    return {"objects": s.objects}
+def build(seed):
+    scene = Scene()
+    city = city_generator.build(scene, seed)
+    for mod in level_modules():
+        mod.build(scene, city)
+    return scene
 
 
 def main():
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    OUT.write_text(json.dumps(build(), indent=1) + "\n")
-    print(f"wrote {OUT}")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--seed", type=int, default=SEED)
+    parser.add_argument("--out", type=pathlib.Path, default=OUT)
+    args = parser.parse_args()
+    build(args.seed).write(args.out)
+    print(f"wrote {args.out}")
 
 
 if __name__ == "__main__":

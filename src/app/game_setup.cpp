@@ -6,6 +6,7 @@
 #include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/navigation/navigation.hpp"
 #include "platform/prefs/preferences.hpp"
 
 namespace sd {
@@ -24,6 +25,8 @@ std::unique_ptr<Preferences> openSavedState(const RunOptions& o, const GameFolde
 
 void installGameServices(World& world, const GameFolders& folders) {
   installServices(world);
+  // The city's walkable mesh takes seconds to build; it is kept beside the saved state.
+  if (auto* nav = world.system<Navigation>()) nav->setCacheFolder(folders.data / "navmesh");
   if (auto* analytics = world.system<EventAnalytics>()) analytics->writeToFolder(folders.data);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_mesh_cache.hpp"
 #include "platform/navigation/static_geometry.hpp"
 
 namespace sd {
@@ -46,7 +47,19 @@ bool Navigation::ensureMesh() {
 
   const auto started = std::chrono::steady_clock::now();
   query_.reset(dtAllocNavMeshQuery());  // the query refers to the old mesh: it goes first
-  mesh_ = buildNavMesh(boxes, settings_);
+  mesh_.reset();
+  fromCache_ = false;
+  const uint64_t key = cacheFolder_.empty() ? 0 : navMeshKey(boxes, settings_);
+  const std::filesystem::path cacheFile =
+      cacheFolder_.empty() ? std::filesystem::path{} : navMeshCacheFile(cacheFolder_, key);
+  if (!cacheFile.empty()) {
+    mesh_ = loadNavMesh(cacheFile, key);
+    fromCache_ = mesh_ != nullptr;
+  }
+  if (!mesh_) {
+    mesh_ = buildNavMesh(boxes, settings_);
+    if (mesh_ && !cacheFile.empty()) saveNavMesh(*mesh_, cacheFile, key);
+  }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   builtFrom_ = std::move(boxes);
@@ -62,7 +75,8 @@ bool Navigation::ensureMesh() {
     mesh_.reset();
     return false;
   }
-  log::info("navigation mesh: built from {} static boxes in {:.1f} ms", builtFrom_.size(), ms);
+  log::info("navigation mesh: {} {} static boxes in {:.1f} ms",
+            fromCache_ ? "read from the cache of" : "built from", builtFrom_.size(), ms);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,11 @@ class Navigation final : public Subsystem {
   // Builds the mesh when the geometry changed since the last build; false when nothing is
   // walkable.
   bool ensureMesh();
+  // Meshes are kept in this folder, keyed by the geometry and settings they come from, and read
+  // back instead of built when the same geometry comes again. Empty (the default): no cache.
+  void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+  // Whether the current mesh was read from the cache rather than built.
+  bool meshFromCache() const { return fromCache_; }
 
   // Full path searches served per frame; the rest wait for the next frames.
   int searchesPerFrame = 32;
@@ -69,6 +75,8 @@ class Navigation final : public Subsystem {
   std::vector<NavBox> builtFrom_;
   bool dirty_ = true;
   bool built_ = false;
+  bool fromCache_ = false;
+  std::filesystem::path cacheFolder_;
   uint32_t generation_ = 0;
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query_;

@@ -1,0 +1,55 @@
+// The content generators: the same seed gives the same files, and the committed content is
+// what the generators make.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Generators : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("stardom-generators-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  // Runs a generator of scripts/content/ into `out`; true when it succeeded.
+  bool run(const std::string& script, const std::string& args, const fs::path& out) {
+    const std::string cmd = "python3 scripts/content/" + script + " " + args + " --out " + out.string() +
+                            " >" + (dir_ / "log.txt").string() + " 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
+  fs::path dir_;
+};
+
+TEST_F(Generators, TheMainSceneIsTheSameForTheSameSeedAndIsWhatIsCommitted) {
+  ASSERT_TRUE(run("make_main_scene.py", "", dir_ / "a.json")) << read(dir_ / "log.txt");
+  ASSERT_TRUE(run("make_main_scene.py", "", dir_ / "b.json")) << read(dir_ / "log.txt");
+  const std::string shipped = read(dir_ / "a.json");
+  EXPECT_EQ(shipped, read(dir_ / "b.json"));
+  EXPECT_TRUE(shipped == read("content/scenes/MainScene.json"))
+      << "content/scenes/MainScene.json differs from its generator's output: run "
+         "python3 scripts/content/make_main_scene.py and commit the result";
+
+  ASSERT_TRUE(run("make_main_scene.py", "--seed 7", dir_ / "c.json")) << read(dir_ / "log.txt");
+  ASSERT_TRUE(run("make_main_scene.py", "--seed 7", dir_ / "d.json")) << read(dir_ / "log.txt");
+  EXPECT_EQ(read(dir_ / "c.json"), read(dir_ / "d.json"));
+  EXPECT_NE(read(dir_ / "c.json"), shipped) << "the seed changes the city";
+}
+
+}  // namespace
+}  // namespace sd
