@@ -15,7 +15,8 @@ target_link_libraries(sd_externals INTERFACE PkgConfig::BULLET ${DETOUR_CROWD_LI
                       ${RECAST_LIBRARY} CURL::libcurl)
 
 # Engine services, in dependency order.
-set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices analytics adsdk actionkit)
+set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices analytics adsdk actionkit
+    clock web rewards)
 # Game folders.
 set(SD_GAME_FOLDERS story scripting player enemies vehicles menus ads)
 
@@ -39,3 +40,9 @@ set(SD_TEST_DEPS_devices sd_ui sd_camera sd_physics)
 set(SD_TEST_DEPS_navigation sd_physics)
 set(SD_TEST_DEPS_render sd_camera sd_animation)
 set(SD_TEST_DEPS_actionkit sd_physics sd_animation sd_camera sd_ui)
+set(SD_TEST_DEPS_rewards sd_clock)
+# The web request tests serve their pages from a cpp-httplib server on the loopback address.
+if(SD_BUILD_TESTS)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  set(SD_TEST_DEPS_web PkgConfig::HTTPLIB)
+endif()

@@ -2,6 +2,7 @@
 
 #include "app/services.hpp"
 #include "platform/analytics/event_analytics.hpp"
+#include "platform/clock/wall_clock.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
@@ -23,10 +24,14 @@ std::unique_ptr<Preferences> openSavedState(const RunOptions& o, const GameFolde
   return prefs;
 }
 
-void installGameServices(World& world, const GameFolders& folders) {
+void installGameServices(World& world, const GameFolders& folders, const RunOptions& o) {
   installServices(world);
   // The city's walkable mesh takes seconds to build; it is kept beside the saved state.
   if (auto* nav = world.system<Navigation>()) nav->setCacheFolder(folders.data / "navmesh");
+  if (o.clockStart)
+    world.addSystem<WallClock>(world.time(), *o.clockStart);
+  else
+    world.addSystem<WallClock>();
   if (auto* analytics = world.system<EventAnalytics>()) analytics->writeToFolder(folders.data);
 }
 

@@ -20,8 +20,8 @@ GameFolders resolveFolders(const RunOptions& options);
 // The store in the data folder, with --pref and --pref-text applied.
 std::unique_ptr<Preferences> openSavedState(const RunOptions& options, const GameFolders& folders);
 
-// The services, with analytics writing into the data folder.
-void installGameServices(World& world, const GameFolders& folders);
+// The services, with analytics writing into the data folder and the wall clock of --clock.
+void installGameServices(World& world, const GameFolders& folders, const RunOptions& options);
 // --scene, else the first in build order. False, after one log line, when there is none to run.
 bool loadFirstScene(World& world, const RunOptions& options, const GameFolders& folders);
 

@@ -15,7 +15,7 @@ int runHeadless(const RunOptions& o) {
   const GameFolders folders = resolveFolders(o);
   auto prefs = openSavedState(o, folders);
   World world(WorldConfig{folders.content, o.seed, prefs.get()});
-  installGameServices(world, folders);
+  installGameServices(world, folders, o);
   if (!loadFirstScene(world, o, folders)) return 2;
 
   InputScript script = o.script.empty() ? InputScript{} : InputScript::load(o.script);

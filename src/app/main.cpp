@@ -7,6 +7,7 @@
 #include "app/headless_runner.hpp"
 #include "app/run_options.hpp"
 #include "app/window/window_client.hpp"
+#include "platform/clock/wall_clock.hpp"
 #include "platform/core/log.hpp"
 
 namespace {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
   app.add_option("--pref-text", prefTexts, "KEY=TEXT: set a saved text before the first frame");
   app.add_option("--script", script, "Headless: JSON lines of timed input");
   app.add_option("--dump-state", dump, "Write the final state as JSON to this file");
+  std::string clock;
+  app.add_option("--clock", clock,
+                 "YYYY-MM-DDTHH:MM:SS: start the wall clock at this local time, then follow game time");
   sd::WindowOptions w;
   std::string screenshotFile = "screenshot.png";
   std::vector<std::string> clicks;
@@ -85,6 +89,13 @@ int main(int argc, char** argv) {
   o.contentDir = contentDir;
   o.script = script;
   o.dumpState = dump;
+  if (!clock.empty()) {
+    o.clockStart = sd::parseIsoDateTime(clock);
+    if (!o.clockStart) {
+      sd::log::error("--clock {}: expected YYYY-MM-DDTHH:MM:SS", clock);
+      return 2;
+    }
+  }
   for (const auto& p : prefs) {
     std::pair<std::string, int32_t> kv;
     if (!splitPair(p, kv)) {

@@ -2,6 +2,7 @@
 // The command line of `stardom`, shared by the window client and the headless runner.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> prefTexts;
   std::filesystem::path script;
   std::filesystem::path dumpState;
+  // Local date and time the wall clock starts at (then it follows game time); empty: the
+  // system clock.
+  std::optional<int64_t> clockStart;
 };
 
 // $XDG_DATA_HOME/stardom-street-days, else ~/.local/share/stardom-street-days.

@@ -13,6 +13,7 @@
 #include "platform/render/render_services.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/web/web_requests.hpp"
 
 namespace sd {
 
@@ -29,6 +30,7 @@ void installServices(World& world) {
   world.addSystem<AddressOpener>();
   world.addSystem<EventAnalytics>(world.time());
   world.addSystem<AdSdk>(world.time(), world.random(), world.content());
+  world.addSystem<WebRequests>();
 }
 
 }  // namespace sd

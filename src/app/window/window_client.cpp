@@ -40,7 +40,7 @@ class WindowClient {
         world_(WorldConfig{folders_.content, run.seed, prefs_.get()}),
         bridge_(world_.input()),
         clicks_(options.clicks, window_->sdl()) {
-    installGameServices(world_, folders_);
+    installGameServices(world_, folders_, run_);
     if (auto* opener = world_.system<AddressOpener>())
       opener->setHandler([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     screen_ = world_.system<Screen>();
