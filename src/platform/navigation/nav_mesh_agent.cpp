@@ -8,7 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
+#include "platform/navigation/detour_state.hpp"
 
 namespace sd {
 namespace {
@@ -36,6 +36,9 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 }  // namespace
 
+NavMeshAgent::NavMeshAgent() : path_(std::make_unique<Path>()) {}
+NavMeshAgent::~NavMeshAgent() = default;
+
 void NavMeshAgent::describe(Describer<NavMeshAgent>& d) {
   SD_FIELD(d, speed);
   SD_FIELD(d, angularSpeed);
@@ -52,7 +55,7 @@ SD_REGISTER_COMPONENT(NavMeshAgent);
 // --- life cycle ------------------------------------------------------------------------------
 
 void NavMeshAgent::awake() {
-  corridor_.init(kMaxAgentPath);
+  path_->corridor.init(kMaxAgentPath);
   nav_ = world().system<Navigation>();
   if (!nav_)
     log::error("'{}': NavMeshAgent needs the navigation service; the agent stays put", gameObject().path());
@@ -78,23 +81,24 @@ bool NavMeshAgent::setDestination(Vec3 target) {
   if (!nav_ || !isActiveAndEnabled() || !onCurrentMesh()) return false;
   dtPolyRef ref = 0;
   Vec3 onMesh;
-  if (!nav_->nearestGoal(target, ref, onMesh)) return false;
-  if (state_ != State::None && ref == goalRef_ && onMesh == goal_) return true;  // asked again each frame
+  if (!nav_->queries().nearestGoal(nav_->generation(), target, ref, onMesh)) return false;
+  if (state_ != State::None && ref == path_->goalRef && onMesh == goal_)
+    return true;  // asked again each frame
 
   if (state_ == State::Ready) {
     // The nearest reachable point of a goal that moved within the same polygon stays put.
-    if (partial_ && ref == goalRef_) {
+    if (partial_ && ref == path_->goalRef) {
       goal_ = onMesh;
       return true;
     }
-    const Vec3 oldEnd = fromDt(corridor_.getTarget());
+    const Vec3 oldEnd = fromDt(path_->corridor.getTarget());
     if (!partial_ && flatDistance(oldEnd, onMesh) <= kDragLimit) {
       const DtPoint p(onMesh);
-      if (corridor_.moveTargetPosition(p.v, &nav_->query(), &nav_->filter()) &&
-          corridor_.getLastPoly() == ref &&
-          flatDistance(fromDt(corridor_.getTarget()), onMesh) < kArriveEpsilon) {
+      if (path_->corridor.moveTargetPosition(p.v, nav_->queries().query.get(), &nav_->queries().filter) &&
+          path_->corridor.getLastPoly() == ref &&
+          flatDistance(fromDt(path_->corridor.getTarget()), onMesh) < kArriveEpsilon) {
         goal_ = onMesh;
-        goalRef_ = ref;
+        path_->goalRef = ref;
         targetDragged_ = true;
         settled_ = false;
         return true;
@@ -102,7 +106,7 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     }
   }
   goal_ = onMesh;
-  goalRef_ = ref;
+  path_->goalRef = ref;
   state_ = State::Pending;
   nav_->requestSearch(*this, true);
   return true;
@@ -111,7 +115,7 @@ bool NavMeshAgent::setDestination(Vec3 target) {
 Vec3 NavMeshAgent::destination() const {
   switch (state_) {
     case State::Ready:
-      return fromDt(corridor_.getTarget());
+      return fromDt(path_->corridor.getTarget());
     case State::Pending:
       return goal_;
     case State::None:
@@ -151,7 +155,7 @@ void NavMeshAgent::resetPath() {
   settled_ = false;
   if (generation_ != 0) {
     const DtPoint p(position_);
-    corridor_.reset(corridor_.getFirstPoly(), p.v);
+    path_->corridor.reset(path_->corridor.getFirstPoly(), p.v);
   }
 }
 
@@ -169,7 +173,7 @@ bool NavMeshAgent::place(Vec3 p) {
   if (!nav_ || !nav_->ensureMesh()) return false;
   dtPolyRef ref = 0;
   Vec3 onMesh;
-  if (!nav_->nearest(p, kPlaceExtents, ref, onMesh)) {
+  if (!nav_->queries().nearest(p, kPlaceExtents, ref, onMesh)) {
     if (!warnedOffMesh_)
       log::warn(
           "'{}': NavMeshAgent is not near the navigation mesh at ({:.1f}, {:.1f}, {:.1f}); it stays put",
@@ -179,7 +183,7 @@ bool NavMeshAgent::place(Vec3 p) {
   }
   generation_ = nav_->generation();
   const DtPoint at(onMesh);
-  corridor_.reset(ref, at.v);
+  path_->corridor.reset(ref, at.v);
   position_ = onMesh;
   velocity_ = {};
   settled_ = false;
@@ -198,33 +202,36 @@ bool NavMeshAgent::onCurrentMesh() {
   const bool hadGoal = state_ != State::None;
   state_ = State::None;
   if (!place(transformFeet())) return false;
-  if (hadGoal && nav_->nearestGoal(goal_, goalRef_, goal_)) {
+  if (hadGoal && nav_->queries().nearestGoal(nav_->generation(), goal_, path_->goalRef, goal_)) {
     state_ = State::Pending;
     nav_->requestSearch(*this, true);
   }
   return true;
 }
 
-void NavMeshAgent::search(dtPolyRef* scratch, int capacity) {
+void NavMeshAgent::search() {
   searchedFrame_ = time().frameCount;
   searchedAt_ = time().time;
   targetDragged_ = false;
   if (!onCurrentMesh() || state_ == State::None) return;
+  Navigation::Queries& q = nav_->queries();
+  dtPolyRef* scratch = q.pathScratch.data();
   const DtPoint start(position_), goal(goal_);
   int count = 0;
-  const dtStatus status = nav_->query().findPath(corridor_.getFirstPoly(), goalRef_, start.v, goal.v,
-                                                 &nav_->filter(), scratch, &count, capacity);
+  const dtStatus status =
+      q.query->findPath(path_->corridor.getFirstPoly(), path_->goalRef, start.v, goal.v, &q.filter, scratch,
+                        &count, static_cast<int>(q.pathScratch.size()));
   if (dtStatusFailed(status) || count == 0) {
     state_ = State::None;
     velocity_ = {};
     remaining_ = 0;
     return;
   }
-  partial_ = scratch[count - 1] != goalRef_;
+  partial_ = scratch[count - 1] != path_->goalRef;
   truncated_ = dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
   float end[3] = {goal_.x, goal_.y, goal_.z};
-  if (partial_) nav_->query().closestPointOnPoly(scratch[count - 1], goal.v, end, nullptr);
-  corridor_.setCorridor(end, scratch, count);
+  if (partial_) q.query->closestPointOnPoly(scratch[count - 1], goal.v, end, nullptr);
+  path_->corridor.setCorridor(end, scratch, count);
   state_ = State::Ready;
   settled_ = false;
   remaining_ = distance(position_, fromDt(end));
@@ -247,8 +254,8 @@ void NavMeshAgent::followTransform() {
     return;
   }
   const DtPoint p(feet);
-  corridor_.movePosition(p.v, &nav_->query(), &nav_->filter());
-  position_ = fromDt(corridor_.getPos());
+  path_->corridor.movePosition(p.v, nav_->queries().query.get(), &nav_->queries().filter);
+  position_ = fromDt(path_->corridor.getPos());
   writeTransform();
 }
 
@@ -277,15 +284,15 @@ void NavMeshAgent::step(float dt) {
     return;
   }
   if (settled_) return;
-  if ((truncated_ && corridor_.getPathCount() <= kMaxAgentPath / 4) ||
+  if ((truncated_ && path_->corridor.getPathCount() <= kMaxAgentPath / 4) ||
       (targetDragged_ && time().time - searchedAt_ >= kRefreshSeconds))
     nav_->requestSearch(*this, false);
 
   float cornerVerts[kCorners * 3];
   unsigned char cornerFlags[kCorners];
   dtPolyRef cornerPolys[kCorners];
-  const int corners =
-      corridor_.findCorners(cornerVerts, cornerFlags, cornerPolys, kCorners, &nav_->query(), &nav_->filter());
+  const int corners = path_->corridor.findCorners(cornerVerts, cornerFlags, cornerPolys, kCorners,
+                                                  nav_->queries().query.get(), &nav_->queries().filter);
   // Exact up to the last corner found; beyond it the straight line to the end stands in.
   float remaining = 0;
   Vec3 previous = position_;
@@ -295,7 +302,7 @@ void NavMeshAgent::step(float dt) {
     previous = c;
   }
   if (corners > 0 && !(cornerFlags[corners - 1] & DT_STRAIGHTPATH_END))
-    remaining += distance(previous, fromDt(corridor_.getTarget()));
+    remaining += distance(previous, fromDt(path_->corridor.getTarget()));
   remaining_ = remaining;
   const float arrival = std::max(stoppingDistance, kArriveEpsilon);
   if (corners == 0 || remaining <= arrival) return arrive();
@@ -315,8 +322,8 @@ void NavMeshAgent::step(float dt) {
   const float stride = std::min(next * dt, cornerDistance);  // corners are where the path turns
 
   const DtPoint want(position_ + direction * stride);
-  corridor_.movePosition(want.v, &nav_->query(), &nav_->filter());
-  const Vec3 moved = fromDt(corridor_.getPos());
+  path_->corridor.movePosition(want.v, nav_->queries().query.get(), &nav_->queries().filter);
+  const Vec3 moved = fromDt(path_->corridor.getPos());
   velocity_ = (moved - position_) / dt;
   remaining_ = std::max(0.0f, remaining - distance(moved, position_));
   position_ = moved;

@@ -11,9 +11,8 @@
 // The agent's own position lives on the mesh; with updatePosition it is written to the
 // transform every frame, and moving the transform from outside moves the agent: a short move
 // slides along the mesh, a long one re-places the agent (as warp does).
-#include <DetourPathCorridor.h>
-
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/component.hpp"
 #include "platform/math/quat.hpp"
@@ -27,6 +26,8 @@ inline constexpr int kMaxAgentPath = 256;
 
 class NavMeshAgent final : public Component {
  public:
+  NavMeshAgent();
+  ~NavMeshAgent() override;
   static void describe(Describer<NavMeshAgent>& d);
 
   // Scene settings. Metres, seconds, degrees.
@@ -64,6 +65,7 @@ class NavMeshAgent final : public Component {
 
  private:
   enum class State : uint8_t { None, Pending, Ready };
+  struct Path;  // the Detour path corridor, in detour_state.hpp
   friend class Navigation;
 
   // Puts the agent on the mesh point nearest `p`; false when there is none.
@@ -71,7 +73,7 @@ class NavMeshAgent final : public Component {
   // Valid polygon ids for the current mesh, placing the agent at its transform after a rebuild.
   bool onCurrentMesh();
   // The full search, served by the navigation service.
-  void search(dtPolyRef* scratch, int capacity);
+  void search();
   // One frame of movement.
   void step(float dt);
   void followTransform();
@@ -81,7 +83,7 @@ class NavMeshAgent final : public Component {
   Vec3 transformFeet() const;
 
   Navigation* nav_ = nullptr;
-  dtPathCorridor corridor_;
+  std::unique_ptr<Path> path_;
   uint32_t generation_ = 0;  // mesh generation of the corridor's polygon ids
   State state_ = State::None;
   bool settled_ = false;        // arrived, and neither it nor its target moved since
@@ -94,7 +96,6 @@ class NavMeshAgent final : public Component {
   Vec3 written_;   // position_ as last written to the transform
   Vec3 velocity_;
   Vec3 goal_;  // the asked-for destination, sampled on the mesh
-  dtPolyRef goalRef_ = 0;
   float remaining_ = 0;
   double searchedAt_ = 0;  // scaled time of the last full search
   uint64_t searchedFrame_ = 0;

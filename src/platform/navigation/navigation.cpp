@@ -6,7 +6,7 @@
 #include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/detour_state.hpp"
 #include "platform/navigation/nav_mesh_cache.hpp"
 #include "platform/navigation/static_geometry.hpp"
 
@@ -18,13 +18,11 @@ constexpr int kSearchNodes = 4096;
 constexpr Vec3 kGoalExtents{5.0f, 10.0f, 5.0f};
 }  // namespace
 
-void NavQueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-
 Navigation::Navigation(World& world, NavMeshSettings settings)
-    : world_(world), settings_(settings), query_(dtAllocNavMeshQuery()) {
-  filter_.setIncludeFlags(kNavWalkable);
-  filter_.setExcludeFlags(0);
-  pathScratch_.resize(kMaxAgentPath);
+    : world_(world), settings_(settings), queries_(std::make_unique<Queries>()) {
+  queries_->filter.setIncludeFlags(kNavWalkable);
+  queries_->filter.setExcludeFlags(0);
+  queries_->pathScratch.resize(kMaxAgentPath);
   // The world destroys its scene manager before its services, so this listener can never
   // reach a destroyed service and is not removed.
   world_.scenes().addLoadedListener([this](Scene&, LoadSceneMode) { dirty_ = true; });
@@ -46,7 +44,7 @@ bool Navigation::ensureMesh() {
   if (built_ && boxes == builtFrom_) return mesh_ != nullptr;
 
   const auto started = std::chrono::steady_clock::now();
-  query_.reset(dtAllocNavMeshQuery());  // the query refers to the old mesh: it goes first
+  queries_->query.reset(dtAllocNavMeshQuery());  // the query refers to the old mesh: it goes first
   mesh_.reset();
   fromCache_ = false;
   const uint64_t key = cacheFolder_.empty() ? 0 : navMeshKey(boxes, settings_);
@@ -70,7 +68,7 @@ bool Navigation::ensureMesh() {
               builtFrom_.size());
     return false;
   }
-  if (dtStatusFailed(query_->init(mesh_.get(), kSearchNodes))) {
+  if (dtStatusFailed(queries_->query->init(mesh_.get(), kSearchNodes))) {
     log::error("navigation mesh: the path query could not be set up; agents stay where they are");
     mesh_.reset();
     return false;
@@ -80,21 +78,20 @@ bool Navigation::ensureMesh() {
   return true;
 }
 
-bool Navigation::nearest(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& onMesh) const {
+bool Navigation::Queries::nearest(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& onMesh) const {
   const float center[3] = {p.x, p.y, p.z};
   const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   float point[3];
   ref = 0;
-  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter_, &ref, point)) || ref == 0)
-    return false;
+  if (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, point)) || ref == 0) return false;
   onMesh = {point[0], point[1], point[2]};
   return true;
 }
 
-bool Navigation::nearestGoal(Vec3 p, dtPolyRef& ref, Vec3& onMesh) {
-  if (lastGoal_.generation != generation_ || lastGoal_.asked != p) {
+bool Navigation::Queries::nearestGoal(uint32_t generation, Vec3 p, dtPolyRef& ref, Vec3& onMesh) {
+  if (lastGoal_.generation != generation || lastGoal_.asked != p) {
     if (!nearest(p, kGoalExtents, lastGoal_.ref, lastGoal_.onMesh)) lastGoal_.ref = 0;
-    lastGoal_.generation = generation_;
+    lastGoal_.generation = generation;
     lastGoal_.asked = p;
   }
   ref = lastGoal_.ref;
@@ -130,7 +127,7 @@ void Navigation::serveSearches() {
           urgent ? a.state_ == NavMeshAgent::State::Pending
                  : a.state_ == NavMeshAgent::State::Ready && a.searchedFrame_ != world_.time().frameCount;
       if (!wanted) continue;  // reset or searched since it was queued
-      a.search(pathScratch_.data(), static_cast<int>(pathScratch_.size()));
+      a.search();
       --budget;
     }
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(done));

@@ -6,9 +6,6 @@
 // only when the geometry actually changed. Path searches are queued and served in the frame
 // update within a budget, so a crowd that re-plans at once spreads over a few frames (its agents
 // report pathPending meanwhile) instead of stalling one.
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,10 +18,6 @@ namespace sd {
 
 class World;
 class NavMeshAgent;
-
-struct NavQueryDeleter {
-  void operator()(dtNavMeshQuery* q) const;
-};
 
 class Navigation final : public Subsystem {
  public:
@@ -53,15 +46,10 @@ class Navigation final : public Subsystem {
 
  private:
   friend class NavMeshAgent;
+  struct Queries;  // the Detour query state, in detour_state.hpp
   // Moves on with every rebuild, so agents know their polygon ids went stale; zero means none.
   uint32_t generation() const { return generation_; }
-  dtNavMeshQuery& query() { return *query_; }
-  const dtQueryFilter& filter() const { return filter_; }
-  // The polygon and point of the mesh nearest to `p` within the box of `halfExtents`.
-  bool nearest(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& onMesh) const;
-  // The same for a destination; remembers the last answer, since a crowd chasing one target
-  // asks for the same point many times a frame.
-  bool nearestGoal(Vec3 p, dtPolyRef& ref, Vec3& onMesh);
+  Queries& queries() { return *queries_; }
   void addAgent(NavMeshAgent& agent);
   void removeAgent(NavMeshAgent& agent);
   // An agent without a usable path waits in `urgent`; one that follows a path that could be
@@ -79,16 +67,9 @@ class Navigation final : public Subsystem {
   std::filesystem::path cacheFolder_;
   uint32_t generation_ = 0;
   NavMeshPtr mesh_;
-  std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query_;
-  dtQueryFilter filter_;
+  std::unique_ptr<Queries> queries_;
   std::vector<NavMeshAgent*> agents_;
   std::vector<NavMeshAgent*> urgent_, refresh_;
-  std::vector<dtPolyRef> pathScratch_;
-  struct GoalSample {
-    uint32_t generation = 0;
-    Vec3 asked, onMesh;
-    dtPolyRef ref = 0;
-  } lastGoal_;
 };
 
 }  // namespace sd
