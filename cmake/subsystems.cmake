@@ -15,7 +15,7 @@ target_link_libraries(sd_externals INTERFACE PkgConfig::BULLET ${DETOUR_CROWD_LI
                       ${RECAST_LIBRARY} CURL::libcurl)
 
 # Engine services, in dependency order.
-set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices analytics adsdk actionkit
+set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices car analytics adsdk actionkit
     clock web rewards)
 # Game folders.
 set(SD_GAME_FOLDERS story scripting player enemies vehicles menus ads)
@@ -46,3 +46,4 @@ if(SD_BUILD_TESTS)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   set(SD_TEST_DEPS_web PkgConfig::HTTPLIB)
 endif()
+set(SD_TEST_DEPS_car sd_physics sd_audio sd_ui sd_camera)

@@ -15,6 +15,14 @@ Vec3 Rigidbody::angularVelocity() const {
   return record_ ? toVec(record_->body->getAngularVelocity()) : Vec3{};
 }
 
+btRigidBody* Rigidbody::bulletBody() const {
+  if (!record_) return nullptr;
+  space_->applyBodySettings(*record_);  // the mass and constraints set this frame hold already
+  return record_->body.get();
+}
+
+Vec3 Rigidbody::centerOfMass() const { return record_ ? record_->centerOfMass : Vec3{}; }
+
 void Rigidbody::setVelocity(Vec3 v) {
   if (!record_) return;
   space_->applyBodySettings(*record_);  // constraints set this frame hold already

@@ -6,6 +6,8 @@
 #include "platform/core/component.hpp"
 #include "platform/math/quat.hpp"
 
+class btRigidBody;
+
 namespace sd {
 
 class PhysicsSpace;
@@ -63,6 +65,14 @@ class Rigidbody : public Component {
   // is placed there).
   void movePosition(Vec3 position);
   void moveRotation(Quat rotation);
+
+  // For engine packages that drive a body with Bullet's own tools (the car package's raycast
+  // vehicle): the simulated body, null while this one is not simulated. The pointer changes
+  // when the body leaves the simulation and comes back, so callers look it up every step.
+  btRigidBody* bulletBody() const;
+  // The centre of mass from the object's origin, in the object's rotated frame (Bullet's body
+  // frame sits there).
+  Vec3 centerOfMass() const;
 
   static void describe(Describer<Rigidbody>& d);
 
