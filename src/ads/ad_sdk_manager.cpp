@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_run.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/world.hpp"
@@ -25,16 +26,19 @@ void AdSdkManager::describe(Describer<AdSdkManager>& d) {
 }
 SD_REGISTER_COMPONENT(AdSdkManager);
 
+AdSdkManager* AdSdkManager::instance(World& world) { return world.run().get<AdsRun>().instance.get(); }
+
 // ---------------------------------------------------------------------------------------------
 // Life cycle.
 
 // Each time a scene holding a manager loads.
 void AdSdkManager::awake() {
-  if (instance) {
+  Handle<AdSdkManager>& live = world().run().get<AdsRun>().instance;
+  if (live) {
     world().destroy(gameObject());
     return;
   }
-  instance = this;
+  live = this;
   world().dontDestroyOnLoad(gameObject());
   // Found here, not in start, so callers in the scene's first frame already reach the SDK.
   sdk_ = world().system<AdSdk>();

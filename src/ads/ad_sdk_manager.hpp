@@ -6,7 +6,7 @@
 // closed. The first manager created lives for the whole run (it survives scene loads); a
 // later one destroys its object at once.
 //
-//   if (auto* ads = AdSdkManager::instance.get()) ads->ShowRewardedAd([this] { DoubleScore(); });
+//   if (auto* ads = AdSdkManager::instance(world())) ads->ShowRewardedAd([this] { DoubleScore(); });
 //
 // Every operation returns at once; actions run later, in the frame's service phase, when the
 // SDK reports the event.
@@ -24,8 +24,8 @@ class AdSdkManager : public Component {
  public:
   using Action = std::function<void()>;
 
-  // The live manager; empty until the first one is created.
-  inline static Handle<AdSdkManager> instance;
+  // The world's live manager; null until the first one is created.
+  static AdSdkManager* instance(World& world);
 
   // Reward action of the rewarded video most recently shown; not cleared after use.
   Action CallBack;

@@ -7,8 +7,8 @@ namespace sd {
 
 class gameplay : public Component {
  public:
-  // The chosen character, 0 to 2. Process-wide: it carries the choice into the level scene.
-  static int count;
+  // The chosen character, 0 to 2. Run-wide: it carries the choice into the level scene.
+  static int& count(World& world);
 
   static void describe(Describer<gameplay>& d);
 

@@ -1,10 +1,12 @@
 #include "menus/sound.hpp"
 
+#include "menus/menus_run.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 namespace sd {
 
-bool sound::muted = false;
+bool& sound::muted(World& world) { return world.run().get<MenusRun>().muted; }
 
 void sound::start() { log::warn("sound: the mute toggle button is not built yet"); }
 

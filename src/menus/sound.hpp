@@ -7,8 +7,8 @@ namespace sd {
 
 class sound : public Component {
  public:
-  // Process-wide, false at program start, not saved.
-  static bool muted;
+  // Run-wide, false at the start of a run, not saved.
+  static bool& muted(World& world);
 
   static void describe(Describer<sound>& d);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "scripting/dogsactive.hpp"
+#include "scripting/scripting_run.hpp"
 #include "story/quest_manager.hpp"
 #include "story/quests.hpp"
 #include "story/saved_state.hpp"
@@ -16,19 +17,16 @@
 
 namespace sd {
 
-bool UsefulFunctions::car = false;
-
 void StartCutscene_class::describe(Describer<StartCutscene_class>& d) {
   SD_FIELD(d, cutsceneParent);
   SD_FIELD(d, cutsceneTime);
 }
 
-UsefulFunctions* UsefulFunctions::Instance() {
-  static Handle<UsefulFunctions> cached;
-  if (!cached)
-    if (World* w = World::current()) cached = w->findObjectOfType<UsefulFunctions>();
-  return cached.get();
+UsefulFunctions* UsefulFunctions::Instance(World& world) {
+  return findCached(world, world.run().get<ScriptingRun>().director);
 }
+
+bool& UsefulFunctions::car(World& world) { return world.run().get<ScriptingRun>().car; }
 
 void UsefulFunctions::start() {
   log::warn(
@@ -60,7 +58,7 @@ Routine UsefulFunctions::StartLevelCutscene() {
     story::show(bodyguardsFollow, false);
   }
   // 3.
-  QuestManager* quest = QuestManager::Instance();
+  QuestManager* quest = QuestManager::Instance(world());
   auto* quests = gameObject().getComponent<Quests>();
   if (quest && quests && level >= 0 && static_cast<size_t>(level) < quests->allQuests.size())
     if (Image* box = quest->infoBox.get())
@@ -93,19 +91,19 @@ Routine UsefulFunctions::StartLevelCutscene() {
     story::show(bodyguardsFollow, true);
   }
   // 10. The HUD stays hidden until the box is confirmed.
-  if (QuestManager* q = QuestManager::Instance()) story::show(q->infoBox, true);
-  if (auto* ads = AdSdkManager::instance.get()) ads->ShowNative();
+  if (QuestManager* q = QuestManager::Instance(world())) story::show(q->infoBox, true);
+  if (auto* ads = AdSdkManager::instance(world())) ads->ShowNative();
 }
 
 void UsefulFunctions::SuccessLevel() {
-  if (QuestManager* q = QuestManager::Instance()) q->isSuccess = true;
+  if (QuestManager* q = QuestManager::Instance(world())) q->isSuccess = true;
   for (const char* tag : {"arrow", "arrowCar"})
     if (GameObject* a = world().findWithTag(tag); a && a->transform().childCount() > 0)
       a->transform().child(0)->gameObject().setActive(false);
 }
 
 void UsefulFunctions::GameFail() {
-  if (QuestManager* q = QuestManager::Instance()) q->GameOver();
+  if (QuestManager* q = QuestManager::Instance(world())) q->GameOver();
 }
 
 void UsefulFunctions::describe(Describer<UsefulFunctions>& d) {

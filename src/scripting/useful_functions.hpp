@@ -20,9 +20,9 @@ struct StartCutscene_class {
 class UsefulFunctions : public Component {
  public:
   // The scene's director, looked up by type when nothing live is cached; null when none.
-  static UsefulFunctions* Instance();
-  // True while the player drives. Process-wide: it keeps its value across scene loads.
-  static bool car;
+  static UsefulFunctions* Instance(World& world);
+  // True while the player drives. Run-wide: it keeps its value across scene loads.
+  static bool& car(World& world);
 
   std::vector<StartCutscene_class> strtCutscenes;  // by story position
   Handle<GameObject> player;                       // the walking player

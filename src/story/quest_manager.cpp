@@ -23,6 +23,7 @@
 #include "story/quests.hpp"
 #include "story/saved_state.hpp"
 #include "story/show.hpp"
+#include "story/story_run.hpp"
 #include "story/tutorials.hpp"
 
 namespace sd {
@@ -38,14 +39,11 @@ constexpr float kFinisherTimeScale = 0.4f;
 
 }  // namespace
 
-int QuestManager::skipvalue = 0;
-
-QuestManager* QuestManager::Instance() {
-  static Handle<QuestManager> cached;
-  if (!cached)
-    if (World* w = World::current()) cached = w->findObjectOfType<QuestManager>();
-  return cached.get();
+QuestManager* QuestManager::Instance(World& world) {
+  return findCached(world, world.run().get<StoryRun>().questManager);
 }
+
+int& QuestManager::skipvalue(World& world) { return world.run().get<StoryRun>().skipvalue; }
 
 void QuestManager::awake() {
   quests_ = gameObject().getComponent<Quests>();
@@ -61,7 +59,7 @@ void QuestManager::awake() {
 }
 
 void QuestManager::start() {
-  if (sound::muted)
+  if (sound::muted(world()))
     if (GameObject* cam = world().findWithTag("MainCamera"))
       if (auto* source = cam->getComponent<AudioSource>()) source->mute = true;
   isSuccess = false;
@@ -85,7 +83,7 @@ void QuestManager::start() {
 void QuestManager::setQuestID(int id) { getQuest(id); }
 
 GameObject* QuestManager::chosenOf(const std::vector<Handle<GameObject>>& list) const {
-  const int i = gameplay::count;
+  const int i = gameplay::count(world());
   if (i < 0 || static_cast<size_t>(i) >= list.size()) return nullptr;
   return list[static_cast<size_t>(i)].get();
 }
@@ -113,7 +111,7 @@ void QuestManager::getQuest(int id) {
     if (!playerObject || !start) {
       log::error(
           "QuestManager on '{}': level {} has no player (players[{}]) or no start point (zonePositions[{}])",
-          gameObject().path(), id, gameplay::count, point);
+          gameObject().path(), id, gameplay::count(world()), point);
     } else if (id == kFreeRoam) {
       playerObject->transform().setPosition(start->transform().position());
     } else {
@@ -126,7 +124,7 @@ void QuestManager::getQuest(int id) {
     story::show(panel, false);
     startRoutine(freeRoamIntroduction());
   } else if (id >= 0 && id < kFreeRoam) {
-    if (UsefulFunctions* director = UsefulFunctions::Instance())
+    if (UsefulFunctions* director = UsefulFunctions::Instance(world()))
       director->startRoutine(director->StartLevelCutscene());
   }
 
@@ -248,8 +246,8 @@ void QuestManager::questProgression() {
 }
 
 void QuestManager::startNext() {
-  if (auto* ads = AdSdkManager::instance.get()) ads->HideNative();
-  skipvalue = 0;
+  if (auto* ads = AdSdkManager::instance(world())) ads->HideNative();
+  skipvalue(world()) = 0;
   questProgression();
 }
 
@@ -258,7 +256,7 @@ void QuestManager::hideGUI() {
 }
 
 void QuestManager::showGUI() {
-  if (UsefulFunctions* director = UsefulFunctions::Instance()) director->EnableCanvas_Hud();
+  if (UsefulFunctions* director = UsefulFunctions::Instance(world())) director->EnableCanvas_Hud();
   if (roots_) roots_->enableComponents();
 }
 

@@ -29,11 +29,11 @@ class dogsactive;
 class QuestManager : public Component {
  public:
   // The scene's controller, looked up by type on first use and again once the cached one
-  // was destroyed; null when the running world has none.
-  static QuestManager* Instance();
-  // Failures since the player last left a level through success or Home. Process-wide: it
+  // was destroyed; null when the world has none.
+  static QuestManager* Instance(World& world);
+  // Failures since the player last left a level through success or Home. Run-wide: it
   // survives the reload of a restart, so the failure after a restart offers the skip at once.
-  static int skipvalue;
+  static int& skipvalue(World& world);
 
   // --- quest loading and counting ------------------------------------------------------------
   int questId = 0;

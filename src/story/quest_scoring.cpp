@@ -94,7 +94,7 @@ void QuestManager::UpdateScore(int scr) {
 }
 
 void QuestManager::DoubleScore() {
-  AdSdkManager* ads = AdSdkManager::instance.get();
+  AdSdkManager* ads = AdSdkManager::instance(world());
   if (!ads) return;
   ads->HideNative();
   // The reward may come after this controller is gone (a scene change behind the video).
@@ -113,7 +113,7 @@ void QuestManager::DualScore() {
 
 void QuestManager::closepanell() {
   story::show(ConfirmPanell, false);
-  if (auto* ads = AdSdkManager::instance.get()) ads->ShowNative();
+  if (auto* ads = AdSdkManager::instance(world())) ads->ShowNative();
 }
 
 // --- target panel ------------------------------------------------------------------------------

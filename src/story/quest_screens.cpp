@@ -25,16 +25,14 @@
 namespace sd {
 namespace {
 
-AdSdkManager* ads() { return AdSdkManager::instance.get(); }
-
-void showNative() {
-  if (auto* a = ads()) a->ShowNative();
+void showNative(World& world) {
+  if (auto* a = AdSdkManager::instance(world)) a->ShowNative();
 }
-void hideNative() {
-  if (auto* a = ads()) a->HideNative();
+void hideNative(World& world) {
+  if (auto* a = AdSdkManager::instance(world)) a->HideNative();
 }
-void showInterstitial() {
-  if (auto* a = ads()) a->ShowInterstitial({});
+void showInterstitial(World& world) {
+  if (auto* a = AdSdkManager::instance(world)) a->ShowInterstitial({});
 }
 
 void setFirstText(const Handle<Image>& image, std::string_view text) {
@@ -44,10 +42,10 @@ void setFirstText(const Handle<Image>& image, std::string_view text) {
 
 // While driving the joystick stays hidden and the car controls follow the panel: off while it
 // is open, on again when it closes.
-void carControls(const Handle<GameObject>& joystick, bool enabled) {
-  if (!UsefulFunctions::car) return;
+void carControls(World& world, const Handle<GameObject>& joystick, bool enabled) {
+  if (!UsefulFunctions::car(world)) return;
   story::show(joystick, false);
-  if (UsefulFunctions* director = UsefulFunctions::Instance())
+  if (UsefulFunctions* director = UsefulFunctions::Instance(world))
     if (Canvas* c = director->carControlsCanvas.get()) c->setEnabled(enabled);
 }
 
@@ -62,7 +60,7 @@ void QuestManager::showInfoBox(const std::string& statement, int /*quest*/) {
   setTimeScale(0);
   story::show(infoBox, true);
   setFirstText(infoBox, statement);
-  showNative();
+  showNative(world());
 }
 
 // 2.
@@ -74,8 +72,8 @@ void QuestManager::StartOk() {
   if (GameObject* p = chosenOf(playerList)) p->tag = "Player";
   setTimeScale(1);
   showGUI();
-  hideNative();
-  showInterstitial();
+  hideNative(world());
+  showInterstitial(world());
 }
 
 // 3. A second press only closes the menu: the advert stays and the joystick stays hidden.
@@ -86,8 +84,8 @@ void QuestManager::PauseMenu() {
     story::show(pauseWindow, false);
     return;
   }
-  carControls(Joystick, false);
-  showNative();
+  carControls(world(), Joystick, false);
+  showNative(world());
   story::show(Joystick, false);
   setTimeScale(0);
   showWindow = true;
@@ -96,32 +94,32 @@ void QuestManager::PauseMenu() {
 
 // 4.
 void QuestManager::Resume() {
-  hideNative();
+  hideNative(world());
   story::show(Joystick, true);
   showGUI();
   showWindow = false;
   setTimeScale(1);
   story::show(pauseWindow, false);
-  carControls(Joystick, true);
+  carControls(world(), Joystick, true);
 }
 
 // 5.
 void QuestManager::OpenInfoPanel() {
   story::show(Joystick, false);
   story::show(questInfoPanel, true);
-  showNative();
+  showNative(world());
   setFirstText(questInfoPanel, quests_ ? std::string_view(quests_->quest) : std::string_view());
-  carControls(Joystick, false);
+  carControls(world(), Joystick, false);
   setTimeScale(0);
 }
 
 void QuestManager::CloseInfoPanel() {
   setTimeScale(1);
-  hideNative();
+  hideNative(world());
   showGUI();
   story::show(questInfoPanel, false);
   story::show(Joystick, true);
-  carControls(Joystick, true);
+  carControls(world(), Joystick, true);
 }
 
 // 6. The first failure shows the game-over screen after a delay; every later one (until the
@@ -131,12 +129,12 @@ void QuestManager::GameOver() {
   story::show(Joystick, false);
   if (!failureSound.empty())
     if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(failureSound);
-  if (skipvalue != 0) {
+  if (skipvalue(world()) != 0) {
     story::show(SkipWindow, true);
     return;
   }
   invoke(&QuestManager::showGameOver, 3.0);
-  ++skipvalue;
+  ++skipvalue(world());
 }
 
 // 7. The world almost stands still behind the screen; 0 would also stop its animations.
@@ -158,8 +156,8 @@ void QuestManager::SkipWatchVideo() { questProgression(); }
 void QuestManager::Restart() {
   sendLevelEvent("Restart");
   if (analytics_) analytics_->logEvent("restart level" + std::to_string(savedLevelNumber()));
-  hideNative();
-  showInterstitial();
+  hideNative(world());
+  showInterstitial(world());
   world().prefs().setString(keys::Scene, "MainScene");
   if (GameObject* p = chosenOf(playerList)) world().destroy(*p);
   world().scenes().loadScene("Loading");
@@ -168,8 +166,8 @@ void QuestManager::Restart() {
 // 10.
 void QuestManager::Home() {
   sendLevelEvent("Home");
-  hideNative();
-  skipvalue = 0;
+  hideNative(world());
+  skipvalue(world()) = 0;
   world().prefs().setInt(keys::Quest, questId);
   if (GameObject* p = player.get()) world().destroy(*p);
   world().scenes().loadScene("MainMenu");
@@ -192,7 +190,7 @@ void QuestManager::RateUs() {
 // 13.
 void QuestManager::showSuccessBox() {
   sendLevelEvent("Success");
-  showNative();
+  showNative(world());
   story::show(autocar, false);
   if (roots_) story::show(roots_->canva_Dialogbox, true);
   story::show(successBox, true);
@@ -204,8 +202,8 @@ void QuestManager::showSuccessBox() {
 void QuestManager::hideSuccessStartNext() {
   setTimeScale(1);
   story::show(successBox, false);
-  hideNative();
-  showInterstitial();
+  hideNative(world());
+  showInterstitial(world());
   story::show(rateBox, false);
   startNext();
 }
@@ -213,7 +211,7 @@ void QuestManager::hideSuccessStartNext() {
 // 15. The level counts as completed; of the two scene loads of this frame the later one, the
 // main menu, is where the player arrives.
 void QuestManager::HomeSuccess() {
-  hideNative();
+  hideNative(world());
   world().prefs().setInt(keys::Quest, questId);
   if (GameObject* p = player.get()) world().destroy(*p);
   startNext();

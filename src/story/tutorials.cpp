@@ -16,10 +16,11 @@ void Tutorials::tutorialOk() {
   Image* p = tutorialPanel.get();
   const int pages = p ? p->transform().childCount() : 0;
   if (!p || progress > pages - 1) {
-    if (QuestManager* q = QuestManager::Instance()) q->setQuestID(world().prefs().getInt(keys::Quest));
+    if (QuestManager* q = QuestManager::Instance(world())) q->setQuestID(world().prefs().getInt(keys::Quest));
     story::show(tutorialPanel, false);
     story::show(joystick, false);
-    if (UsefulFunctions* director = UsefulFunctions::Instance()) story::show(director->canvas_hud, false);
+    if (UsefulFunctions* director = UsefulFunctions::Instance(world()))
+      story::show(director->canvas_hud, false);
     return;
   }
   story::show(joystick, true);

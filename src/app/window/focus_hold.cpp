@@ -6,7 +6,7 @@
 namespace sd {
 
 void holdForFocusLoss(World& world, FocusHold& hold) {
-  QuestManager* level = QuestManager::Instance();
+  QuestManager* level = QuestManager::Instance(world);
   if (level && &level->world() == &world && level->questStarted() && !level->showWindow &&
       world.time().timeScale != 0) {
     level->PauseMenu();

@@ -10,14 +10,14 @@
 
 namespace sd {
 namespace {
-// Cameras that are enabled on active objects, in the order they became so. Process-wide, so
-// every query filters by world; a game holds a handful of cameras.
-std::vector<Camera*>& enabledList() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// The world's cameras that are enabled on active objects, in the order they became so; a game
+// holds a handful of cameras.
+struct EnabledCameras {
+  std::vector<Camera*> list;
+};
 
-bool live(const Camera& c, const World& world) { return &c.world() == &world && !c.destroyed(); }
+const std::vector<Camera*>& enabledList(const World& world) { return world.run().get<EnabledCameras>().list; }
+std::vector<Camera*>& enabledList(World& world) { return world.run().get<EnabledCameras>().list; }
 }  // namespace
 
 void Camera::describe(Describer<Camera>& d) {
@@ -32,26 +32,26 @@ void Camera::describe(Describer<Camera>& d) {
 SD_REGISTER_COMPONENT(Camera);
 
 void Camera::awake() { screen_ = &Screen::of(world()); }
-void Camera::onEnable() { enabledList().push_back(this); }
-void Camera::onDisable() { std::erase(enabledList(), this); }
+void Camera::onEnable() { enabledList(world()).push_back(this); }
+void Camera::onDisable() { std::erase(enabledList(world()), this); }
 
 Camera* Camera::main(const World& world) {
-  for (Camera* c : enabledList())
-    if (live(*c, world) && c->gameObject().compareTag("MainCamera")) return c;
+  for (Camera* c : enabledList(world))
+    if (!c->destroyed() && c->gameObject().compareTag("MainCamera")) return c;
   return nullptr;
 }
 
 Camera* Camera::active(const World& world) {
   Camera* best = nullptr;
-  for (Camera* c : enabledList())
-    if (live(*c, world) && (!best || c->depth >= best->depth)) best = c;
+  for (Camera* c : enabledList(world))
+    if (!c->destroyed() && (!best || c->depth >= best->depth)) best = c;
   return best;
 }
 
 void Camera::enabledCameras(const World& world, std::vector<Camera*>& out) {
   out.clear();
-  for (Camera* c : enabledList())
-    if (live(*c, world)) out.push_back(c);
+  for (Camera* c : enabledList(world))
+    if (!c->destroyed()) out.push_back(c);
   insertionSort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 

@@ -4,8 +4,10 @@
 // singletons. Each game folder keeps its own plain struct of them, with the program-start
 // values as member initialisers, and reaches it through its world:
 //
-//   struct QuestRun { int skipvalue = 0; Handle<QuestManager> instance; };
-//   int& QuestManager::skipvalue(World& w) { return w.run().get<QuestRun>().skipvalue; }
+//   struct StoryRun { int skipvalue = 0; Handle<QuestManager> questManager; };
+//   int& QuestManager::skipvalue(World& w) { return w.run().get<StoryRun>().skipvalue; }
+//
+// A cached scene singleton is a handle here, filled by findCached (world.hpp).
 //
 // A new world starts with every struct at its initialisers; two worlds share nothing, so a
 // test or a bot run never resets anything by hand.
@@ -26,6 +28,18 @@ class RunState {
   // fixed slot number, given out once per process (a type id, not a run-wide value).
   template <class T>
   T& get() {
+    return made<T>();
+  }
+  // A const world reads the same values; one not used yet reads as its initialisers.
+  template <class T>
+  const T& get() const {
+    return made<T>();
+  }
+
+ private:
+  // Making a value on first use changes nothing a reader sees, so const readers may do it.
+  template <class T>
+  T& made() const {
     const size_t slot = slotOf<T>();
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     auto& entry = slots_[slot];
@@ -33,7 +47,6 @@ class RunState {
     return static_cast<Holder<T>&>(*entry).value;
   }
 
- private:
   struct Entry {
     virtual ~Entry() = default;
   };
@@ -52,7 +65,7 @@ class RunState {
     return slot;
   }
 
-  std::vector<std::unique_ptr<Entry>> slots_;
+  mutable std::vector<std::unique_ptr<Entry>> slots_;
 };
 
 }  // namespace sd

@@ -10,12 +10,6 @@
 #include "platform/prefs/preferences.hpp"
 
 namespace sd {
-namespace {
-World* g_current = nullptr;
-}
-
-World* World::current() { return g_current; }
-
 World::World(WorldConfig config)
     : config_(std::move(config)), random_(config_.seed), routines_(time_), prefs_(config_.prefs) {
   if (!prefs_) {
@@ -25,8 +19,6 @@ World::World(WorldConfig config)
   content_ = std::make_unique<ContentLibrary>(config_.contentDir);
   dontDestroyScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   dontDestroyScene_->loaded_ = true;
-  previousCurrent_ = g_current;
-  g_current = this;
   scenes_ = std::make_unique<SceneManager>(*this, *content_);
   InputMap map;
   if (std::filesystem::exists(config_.contentDir / "input.json") &&
@@ -36,21 +28,18 @@ World::World(WorldConfig config)
 
 World::~World() {
   // Components see their world (and its services) while they are destroyed.
-  g_current = this;
   for (auto& o : objects_)
     if (!o->destroyed()) markTreeDestroyed(*o);
   flushDestroyed();
   objects_.clear();
   scenes_.reset();
   systems_.clear();
-  g_current = previousCurrent_;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame.
 
 void World::step(float dt) {
-  g_current = this;
   time_.unscaledDeltaTime = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
   time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
   time_.unscaledTime += time_.unscaledDeltaTime;

@@ -39,9 +39,6 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world being run; game singletons find their scene through it.
-  static World* current();
-
   // One frame of `dt` seconds of host time: input, starts, fixed steps with contacts, updates,
   // routines, services, late updates, GUI, destruction, scene changes.
   void step(float dt);
@@ -94,6 +91,7 @@ class World {
   Random& random() { return random_; }
   // The run-wide values of this run (see run_state.hpp).
   RunState& run() { return run_; }
+  const RunState& run() const { return run_; }
   RoutineScheduler& routines() { return routines_; }
   Input& input() { return input_; }
   Preferences& prefs() { return *prefs_; }
@@ -165,7 +163,14 @@ class World {
 
   std::vector<std::unique_ptr<Subsystem>> systems_;
   std::unordered_map<std::type_index, Subsystem*> systemsByType_;
-  World* previousCurrent_;
 };
+
+// A scene singleton found lazily: the cached component while it lives, else the first active
+// one of its type in the loaded scenes, cached again. Null when the world has none.
+template <class T>
+T* findCached(World& world, Handle<T>& cache) {
+  if (!cache) cache = world.findObjectOfType<T>();
+  return cache.get();
+}
 
 }  // namespace sd

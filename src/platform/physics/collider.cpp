@@ -10,6 +10,12 @@
 #include "platform/physics/physics_space.hpp"
 
 namespace sd {
+namespace {
+// Lines logged once per world.
+struct ColliderNotices {
+  bool noPhysicsTold = false;
+};
+}  // namespace
 
 WorldShape placeShape(ShapeKind kind, const ColliderDimensions& dims, Vec3 center, Vec3 position,
                       Quat rotation, Vec3 objectScale, bool upright) {
@@ -52,7 +58,7 @@ WorldShape Collider::worldShape() const {
 void Collider::onEnable() {
   Physics* physics = world().system<Physics>();
   if (!physics) {
-    static bool told = false;
+    bool& told = world().run().get<ColliderNotices>().noPhysicsTold;
     if (!told)
       log::warn("'{}': this world runs no Physics service; its colliders do nothing", gameObject().name);
     told = true;

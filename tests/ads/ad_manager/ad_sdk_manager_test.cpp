@@ -61,7 +61,7 @@ class AdManagerTest : public ::testing::Test, protected Rig {};
 
 TEST_F(AdManagerTest, SetUpLoadsBothKindsShowsTheBannerAndKeepsTheRectangleHidden) {
   AdSdkManager& m = addManager();
-  EXPECT_EQ(AdSdkManager::instance.get(), &m);
+  EXPECT_EQ(AdSdkManager::instance(world), &m);
   run(2);
   EXPECT_TRUE(m.IsInterLoaded());
   EXPECT_TRUE(sdk.isRewardedAdReady("reward"));
@@ -228,7 +228,7 @@ TEST(AdManagerScenes, SecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) 
   world.content().addDocument("scenes/Loading.json", scene);
 
   world.scenes().loadNow("MainMenu");
-  AdSdkManager* first = AdSdkManager::instance.get();
+  AdSdkManager* first = AdSdkManager::instance(world);
   ASSERT_NE(first, nullptr);
   for (int i = 0; i < 8; ++i) world.step(kDt);
   ASSERT_TRUE(first->IsInterLoaded());
@@ -240,7 +240,7 @@ TEST(AdManagerScenes, SecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads) 
   world.scenes().loadScene("Loading");
   for (int i = 0; i < 4; ++i) world.step(kDt);
 
-  EXPECT_EQ(AdSdkManager::instance.get(), first);
+  EXPECT_EQ(AdSdkManager::instance(world), first);
   EXPECT_EQ(world.findObjectsOfType<AdSdkManager>().size(), 1u) << "the new scene's manager is gone";
   EXPECT_EQ(first->gameObject().scene(), &world.dontDestroyScene());
   EXPECT_NE(world.find("Floor"), nullptr);

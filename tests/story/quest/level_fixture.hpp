@@ -47,11 +47,16 @@ struct QuestDef {
 class Level {
  public:
   // `savedQuest` is "Quest" at scene start. Adjust fields and call the with* helpers before
-  // the first frame.
-  explicit Level(const std::vector<QuestDef>& definitions, int savedQuest = 0) {
+  // the first frame. With `sameRun`, the level is built in that world, as the next level of the
+  // same run (the previous one's scene unloaded); otherwise in a world of its own.
+  explicit Level(const std::vector<QuestDef>& definitions, int savedQuest = 0, World* sameRun = nullptr)
+      : ownWorld_(sameRun ? nullptr : std::make_unique<World>()), world(sameRun ? *sameRun : *ownWorld_) {
     world.time().timeScale = 1;
-    analytics = &world.addSystem<EventAnalytics>(world.time());
-    world.addSystem<AnimationSystem>(world);
+    analytics = world.system<EventAnalytics>();
+    if (!analytics) {
+      analytics = &world.addSystem<EventAnalytics>(world.time());
+      world.addSystem<AnimationSystem>(world);
+    }
     for (const char* scene : {"CrazyLevelScene", "MainMenu", "Loading"})
       world.content().addDocument(std::string("scenes/") + scene + ".json",
                                   nlohmann::json{{"objects", nlohmann::json::array()}});
@@ -259,7 +264,8 @@ class Level {
     return icon->getComponentInChildren<Text>(true)->text;
   }
 
-  World world;
+  std::unique_ptr<World> ownWorld_;
+  World& world;
   EventAnalytics* analytics = nullptr;
   AdSdk* adSdk = nullptr;
   std::vector<GameObject*> groups, starts, icons, stars, blackStars;
@@ -289,15 +295,7 @@ class Level {
   }
 };
 
-// Process-wide values start each test as a fresh run would have them.
-class StoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    QuestManager::skipvalue = 0;
-    UsefulFunctions::car = false;
-    gameplay::count = 0;
-    sound::muted = false;
-  }
-};
+// Every Level makes its own world, whose run-wide values start at the program-start ones.
+class StoryTest : public ::testing::Test {};
 
 }  // namespace sd::test

@@ -33,7 +33,7 @@ TEST_F(QuestScoring, CountDownEndsInTimeUpAndRestartsTheQuestInPlace) {
   EXPECT_NEAR(l.icons[0]->transform().localPosition().y, 102.77f, 1e-3) << "laid out afresh from 190.13";
   EXPECT_EQ(Level::countOf(l.icons[0]), "2") << "amounts read afresh from the definition";
   EXPECT_TRUE(l.qm->startQuest);
-  EXPECT_EQ(l.qm->skipvalue, 0) << "the failure counter is not involved";
+  EXPECT_EQ(QuestManager::skipvalue(l.world), 0) << "the failure counter is not involved";
   EXPECT_FALSE(l.gameOver->gameObject().activeSelf());
   l.run(5);
   EXPECT_EQ(l.timerText->text, "0") << "no count-down after the restart";

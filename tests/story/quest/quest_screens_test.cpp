@@ -10,8 +10,9 @@ class QuestScreens : public StoryTest {};
 std::vector<QuestDef> storyQuests() { return std::vector<QuestDef>(10, QuestDef{"A level", {{"Thug", 1}}}); }
 
 TEST_F(QuestScreens, FirstFailureWaitsForTheScreenLaterOnesOfferTheSkipAtOnce) {
+  Level first(storyQuests(), 2);
   {
-    Level l(storyQuests(), 2);
+    Level& l = first;
     l.startPlay();
     l.director->GameFail();
     EXPECT_TRUE(l.qm->death);
@@ -34,36 +35,37 @@ TEST_F(QuestScreens, FirstFailureWaitsForTheScreenLaterOnesOfferTheSkipAtOnce) {
     EXPECT_FALSE(controller) << "the level scene went with the load";
   }
   // The level scene again, in the same run: the counter survived the restart.
-  Level l(storyQuests(), 2);
+  Level l(storyQuests(), 2, &first.world);
   l.startPlay();
   l.qm->GameOver();
   EXPECT_TRUE(l.skipWindow->gameObject().activeSelf()) << "at once";
   EXPECT_EQ(l.world.time().timeScale, 1.0f) << "the time scale is not changed";
   l.run(5);
   EXPECT_FALSE(l.gameOver->gameObject().activeSelf());
-  EXPECT_EQ(l.events("Story_Mode_Level", "Failed"), 0);
+  EXPECT_EQ(l.events("Story_Mode_Level", "Failed"), 1) << "only the first level's failure was sent";
   l.qm->SkipNo();
   EXPECT_FALSE(l.skipWindow->gameObject().activeSelf());
   EXPECT_TRUE(l.gameOver->gameObject().activeSelf());
 }
 
 TEST_F(QuestScreens, SkippingLevelFourCompletesItAndKeepsTheCounter) {
-  QuestManager::skipvalue = 1;  // failed once in this level already
-  {
-    Level l(storyQuests(), 4);
-    l.world.prefs().setInt("SavedQuest", 4);
-    l.world.prefs().setInt("TotalScore", 20);
-    l.startPlay();
-    l.qm->GameOver();
-    ASSERT_TRUE(l.skipWindow->gameObject().activeSelf());
-    l.qm->SkipWatchVideo();
-    EXPECT_EQ(l.pref("Quest"), 5);
-    EXPECT_EQ(l.pref("SavedQuest"), 5);
-    EXPECT_EQ(l.pref("TotalScore"), 320);
-    l.frame();
-    EXPECT_EQ(l.activeScene(), "CrazyLevelScene");
-  }
-  Level next(storyQuests(), 5);
+  Level l(storyQuests(), 4);
+  QuestManager::skipvalue(l.world) = 1;  // failed once in this level already
+  l.world.prefs().setInt("SavedQuest", 4);
+  l.world.prefs().setInt("TotalScore", 20);
+  l.startPlay();
+  l.qm->GameOver();
+  ASSERT_TRUE(l.skipWindow->gameObject().activeSelf());
+  l.qm->SkipWatchVideo();
+  EXPECT_EQ(l.pref("Quest"), 5);
+  EXPECT_EQ(l.pref("SavedQuest"), 5);
+  EXPECT_EQ(l.pref("TotalScore"), 320);
+  l.frame();
+  EXPECT_EQ(l.activeScene(), "CrazyLevelScene");
+
+  // The next level of the same run, after the level-select scene.
+  Level next(storyQuests(), 5, &l.world);
+  EXPECT_EQ(QuestManager::Instance(l.world), next.qm) << "the destroyed controller is looked up again";
   next.startPlay();
   next.qm->GameOver();
   EXPECT_TRUE(next.skipWindow->gameObject().activeSelf())
@@ -71,8 +73,8 @@ TEST_F(QuestScreens, SkippingLevelFourCompletesItAndKeepsTheCounter) {
 }
 
 TEST_F(QuestScreens, HomeFromTheSuccessScreenCompletesTheLevelAndEndsOnTheMainMenu) {
-  QuestManager::skipvalue = 1;
   Level l(storyQuests(), 2);
+  QuestManager::skipvalue(l.world) = 1;
   l.world.prefs().setInt("SavedQuest", 1);
   l.startPlay();
   l.winToSuccessScreen();
@@ -81,7 +83,7 @@ TEST_F(QuestScreens, HomeFromTheSuccessScreenCompletesTheLevelAndEndsOnTheMainMe
   EXPECT_EQ(l.pref("Quest"), 3);
   EXPECT_EQ(l.pref("SavedQuest"), 3);
   EXPECT_EQ(l.pref("TotalScore"), 300);
-  EXPECT_EQ(QuestManager::skipvalue, 0);
+  EXPECT_EQ(QuestManager::skipvalue(l.world), 0);
   EXPECT_TRUE(l.player->destroyed());
   l.frame();
   EXPECT_EQ(l.activeScene(), "MainMenu") << "the later of the two loads wins";
