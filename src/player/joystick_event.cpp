@@ -1,0 +1,78 @@
+#include "player/joystick_event.hpp"
+
+#include <cmath>
+
+#include "platform/animation/animator.hpp"
+#include "platform/devices/virtual_joystick.hpp"
+#include "scripting/useful_functions.hpp"
+
+namespace sd {
+
+namespace {
+constexpr std::string_view kMoveStick = "Move_Turn_Joystick";
+constexpr AnimatorId kRun{"run"}, kFastRun{"fastRun"};
+}  // namespace
+
+void JoystickEvent::start() {
+  animator_ = gameObject().getComponent<Animator>();
+  subscribe();  // the director may have come after this object when it was enabled
+}
+
+void JoystickEvent::onEnable() { subscribe(); }
+void JoystickEvent::onDisable() { unsubscribe(); }
+void JoystickEvent::onDestroy() { unsubscribe(); }
+
+void JoystickEvent::subscribe() {
+  if (moveId_) return;
+  if (!joystick_) {
+    UsefulFunctions* director = UsefulFunctions::Instance();
+    GameObject* group = director ? director->joystic.get() : nullptr;
+    if (group) joystick_ = group->getComponentInChildren<VirtualJoystick>(true);
+  }
+  VirtualJoystick* stick = joystick_.get();
+  if (!stick) return;
+  moveId_ = stick->onMove.add([this](const JoystickMove& m) { onMove(m); });
+  endId_ = stick->onMoveEnd.add([this](const JoystickMove& m) { onMoveEnd(m); });
+}
+
+void JoystickEvent::unsubscribe() {
+  if (VirtualJoystick* stick = joystick_.get()) {
+    if (moveId_) stick->onMove.remove(moveId_);
+    if (endId_) stick->onMoveEnd.remove(endId_);
+  }
+  moveId_ = endId_ = 0;
+}
+
+void JoystickEvent::onMove(const JoystickMove& move) {
+  if (isJumping || move.joystickName != kMoveStick) return;
+  VirtualJoystick* stick = joystick_.get();
+  Animator* a = animator_.get();
+  const float y = move.axis.y;
+  if (y != 0 && std::fabs(y) < 0.5f) {
+    if (a) {
+      a->setBool(kFastRun, false);
+      a->setBool(kRun, true);
+    }
+    if (stick) stick->speed = {50, 5};
+  }
+  if (std::fabs(y) >= 0.5f) {
+    if (stick) stick->speed = {70, 10};
+    if (a) {
+      a->setBool(kFastRun, false);
+      a->setBool(kRun, true);
+    }
+  }
+}
+
+void JoystickEvent::onMoveEnd(const JoystickMove& move) {
+  if (move.joystickName != kMoveStick) return;
+  if (Animator* a = animator_.get()) {
+    a->setBool(kRun, false);
+    a->setBool(kFastRun, false);
+  }
+}
+
+void JoystickEvent::describe(Describer<JoystickEvent>& d) { SD_FIELD(d, isJumping); }
+SD_REGISTER_COMPONENT(JoystickEvent);
+
+}  // namespace sd
