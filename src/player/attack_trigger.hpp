@@ -17,8 +17,8 @@
 
 #include "platform/animation/animation_clip.hpp"
 #include "platform/audio/audio_clip.hpp"
+#include "platform/core/enum_codec.hpp"
 #include "platform/core/reflect.hpp"
-#include "platform/ui/enum_codec.hpp"
 
 namespace sd {
 

@@ -65,9 +65,9 @@ void CharacterStatus::Death() {
   if (self.compareTag("Player")) {
     SaveData();
     isDeath = true;
-    if (QuestManager* q = QuestManager::Instance()) q->GameOver();
+    if (QuestManager* q = QuestManager::Instance(world())) q->GameOver();
   } else if (self.compareTag("Enemy")) {
-    if (QuestManager* q = QuestManager::Instance()) q->targetKilled(&self);
+    if (QuestManager* q = QuestManager::Instance(world())) q->targetKilled(&self);
   }
   const Vec3 position = transform().position();
   const Quat rotation = transform().rotation();

@@ -25,7 +25,7 @@ void JoystickEvent::onDestroy() { unsubscribe(); }
 void JoystickEvent::subscribe() {
   if (moveId_) return;
   if (!joystick_) {
-    UsefulFunctions* director = UsefulFunctions::Instance();
+    UsefulFunctions* director = UsefulFunctions::Instance(world());
     GameObject* group = director ? director->joystic.get() : nullptr;
     if (group) joystick_ = group->getComponentInChildren<VirtualJoystick>(true);
   }

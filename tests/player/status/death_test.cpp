@@ -17,7 +17,7 @@ CharacterStatus& statusOf(World& w, const char* name) {
 TEST(CharacterStatusDeath, ThePlayerSavesItsRecordAndTheGameIsOver) {
   FightWorld w;
   w.loadFight();
-  QuestManager* quest = QuestManager::Instance();
+  QuestManager* quest = QuestManager::Instance(w.world);
   ASSERT_NE(quest, nullptr);
   CharacterStatus& hero = statusOf(w.world, "Hero");
   EXPECT_EQ(hero.OnDamage(60, 0), "50");
@@ -43,7 +43,7 @@ TEST(CharacterStatusDeath, ThePlayerSavesItsRecordAndTheGameIsOver) {
 TEST(CharacterStatusDeath, AnEnemyIsCountedWhileItStillExists) {
   FightWorld w;
   w.loadFight();
-  QuestManager* quest = QuestManager::Instance();
+  QuestManager* quest = QuestManager::Instance(w.world);
   ASSERT_NE(quest, nullptr);
   ASSERT_EQ(quest->Amount.size(), 1u);
   ASSERT_EQ(quest->Amount[0], 2);
