@@ -51,5 +51,13 @@ TEST_F(Generators, TheMainSceneIsTheSameForTheSameSeedAndIsWhatIsCommitted) {
   EXPECT_NE(read(dir_ / "c.json"), shipped) << "the seed changes the city";
 }
 
+TEST_F(Generators, TheFiguresAreWhatIsCommitted) {
+  ASSERT_TRUE(run("make_figures.py", "", dir_ / "figures")) << read(dir_ / "log.txt");
+  for (const char* file : {"models.json", "clips.json"})
+    EXPECT_TRUE(read(dir_ / "figures" / file) == read(fs::path("content/figures") / file))
+        << "content/figures/" << file << " differs from its generator's output: run "
+        << "python3 scripts/content/make_figures.py and commit the result";
+}
+
 }  // namespace
 }  // namespace sd

@@ -80,6 +80,8 @@ class Animation final : public Component {
   void stop(std::string_view name);
   bool isPlaying() const;
   bool isPlaying(std::string_view name) const;
+  // Every clip's state, in the order the clips were added.
+  const std::deque<AnimationState>& states() const { return states_; }
 
   // Called by the animation service once a frame with the scaled frame time.
   void advance(float dt);

@@ -267,7 +267,7 @@ float Animator::getLayerWeight(int layer) const {
 AnimatorStateInfo Animator::stateInfo(const AnimatorLayer& layer, int state, float time) const {
   if (state < 0) return {};
   const AnimatorState& s = layer.states[static_cast<size_t>(state)];
-  return AnimatorStateInfo{true, s.name, s.hash, time, s.length(), s.speed, s.loop};
+  return AnimatorStateInfo{true, s.name, s.hash, s.clip.name, time, s.length(), s.speed, s.loop};
 }
 
 AnimatorStateInfo Animator::currentState(int layer) const {
@@ -286,6 +286,12 @@ AnimatorStateInfo Animator::nextState(int layer) const {
 
 bool Animator::isInTransition(int layer) const {
   return layerAt(layer) && layers_[static_cast<size_t>(layer)].next >= 0;
+}
+
+float Animator::transitionProgress(int layer) const {
+  if (!isInTransition(layer)) return 0;
+  const LayerPlayback& p = layers_[static_cast<size_t>(layer)];
+  return p.fadeDuration > 0 ? std::min(p.fadeElapsed / p.fadeDuration, 1.0f) : 1.0f;
 }
 
 std::span<const AnimatorClipInfo> Animator::currentClips(int layer) const {

@@ -32,6 +32,7 @@ struct AnimatorStateInfo {
   bool valid = false;     // false when the layer has no such state (none, or no cross-fade)
   std::string_view name;  // the controller's name of the state
   uint32_t nameHash = 0;
+  std::string_view clip;  // the name of the state's clip; empty for a state without one
   // 1 per pass through the clip; it keeps growing after the end of a clip that does not loop.
   float normalizedTime = 0;
   float length = 0;  // seconds of one pass at speed 1
@@ -82,6 +83,8 @@ class Animator final : public Component {
   AnimatorStateInfo currentState(int layer = 0) const;
   AnimatorStateInfo nextState(int layer = 0) const;
   bool isInTransition(int layer = 0) const;
+  // How far a cross-fade has come, 0 to 1; 0 when the layer is not in one.
+  float transitionProgress(int layer = 0) const;
   // The clip of the current state (none for a state without a clip). The view is valid
   // until the next call for the same layer.
   std::span<const AnimatorClipInfo> currentClips(int layer = 0) const;

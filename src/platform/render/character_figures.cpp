@@ -1,143 +1,132 @@
 #include "platform/render/character_figures.hpp"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "platform/animation/animation.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_list.hpp"
+#include "platform/render/render_scene.hpp"
 
 namespace sd {
-namespace {
 
-struct Words {
-  FigurePose pose;
-  std::initializer_list<std::string_view> words;
-};
-// Earlier rows win: "hitDeath" lies down, "runAttack" attacks.
-const Words kPoseWords[] = {
-    {FigurePose::Dead, {"die", "death", "dead"}},
-    {FigurePose::Hurt, {"hurt", "damage", "flinch", "knock"}},
-    {FigurePose::Attack, {"attack", "punch", "kick", "hit", "shoot", "skill", "combo"}},
-    {FigurePose::Jump, {"jump", "fly", "fall"}},
-    {FigurePose::Run, {"run", "walk", "sprint"}},
-};
+void CharacterModel::describe(Describer<CharacterModel>& d) { SD_FIELD(d, model); }
 
-bool containsWord(std::string_view name, std::string_view word) {
-  if (word.size() > name.size()) return false;
-  for (size_t i = 0; i + word.size() <= name.size(); ++i) {
-    size_t k = 0;
-    while (k < word.size() && std::tolower(static_cast<unsigned char>(name[i + k])) == word[k]) ++k;
-    if (k == word.size()) return true;
+void CharacterModel::onEnable() {
+  if (auto* s = world().system<RenderScene>()) s->add(*this);
+}
+
+void CharacterModel::onDisable() {
+  if (scene_) scene_->remove(*this);
+}
+
+SD_REGISTER_COMPONENT(CharacterModel);
+
+const FigureLibrary& CharacterFigures::library(World& world) {
+  if (!loaded_) {
+    library_.load(world.content());
+    loaded_ = true;
   }
-  return false;
+  return library_;
 }
 
-Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+const FigureClip* CharacterFigures::clipFor(const void* key, std::string_view name) {
+  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  return clips_.emplace(key, library_.clipForStateName(name)).first->second;
 }
 
-// The animation service lists its enabled animators once it offers the list; until then no
-// figures are drawn.
-template <class System>
-const std::vector<Animator*>* enabledAnimators(const System& s) {
-  if constexpr (requires { s.animators(); })
-    return &s.animators();
-  else
-    return nullptr;
-}
-
-}  // namespace
-
-FigurePose poseForState(std::string_view name) {
-  for (const Words& row : kPoseWords)
-    for (std::string_view w : row.words)
-      if (containsWord(name, w)) return row.pose;
-  return FigurePose::Idle;
-}
-
-FigureColours figureColours(std::string_view tag) {
-  const Color skin{0.94f, 0.78f, 0.64f}, dark{0.12f, 0.12f, 0.14f};
-  if (tag == "Player") return {{0.18f, 0.42f, 0.92f}, skin, {1, 0.85f, 0.1f}};
-  if (tag == "Enemy") return {{0.82f, 0.16f, 0.12f}, skin, dark};
-  if (tag == "Ally") return {{0.2f, 0.68f, 0.3f}, skin, dark};
-  return {{0.62f, 0.58f, 0.5f}, skin, dark};
-}
-
-void addFigure(RenderList& list, Vec3 feet, Quat facing, float scale, FigurePose pose, double time,
-               const FigureColours& colours) {
-  const float t = static_cast<float>(time);
-  float leanDegrees = 0, lift = 0, squash = 1;
-  Vec3 markerSize{0.12f, 0.12f, 0.3f}, markerAt{0, 1.2f, 0.38f};
-  Color body = colours.body;
-  switch (pose) {
-    case FigurePose::Idle:
-      squash = 1 + 0.015f * std::sin(2.5f * t);
-      break;
-    case FigurePose::Run:
-      leanDegrees = 15;
-      lift = 0.06f * std::fabs(std::sin(9 * t));
-      break;
-    case FigurePose::Jump:
-      leanDegrees = -5;
-      lift = 0.3f;
-      squash = 0.92f;
-      break;
-    case FigurePose::Attack:
-      leanDegrees = 10;
-      markerSize = {0.12f, 0.12f, 0.7f};
-      markerAt = {0, 1.25f, 0.6f};
-      break;
-    case FigurePose::Hurt:
-      leanDegrees = -20;
-      body = mix(body, {1, 0.1f, 0.1f}, 0.5f);
-      break;
-    case FigurePose::Dead:
-      leanDegrees = -90;  // on its back
-      lift = 0.28f;
-      break;
-  }
-  // Parts are placed in the figure's own frame (feet at the origin, facing +Z), leaned about
-  // the feet, then turned and scaled with the character.
-  const Quat lean = Quat::angleAxis(leanDegrees, Vec3::right());
-  const Quat turn = facing * lean;
-  auto part = [&](MeshShape shape, Vec3 at, Vec3 size, Color colour) {
-    list.add(shape, feet + facing * (lean * at + Vec3{0, lift, 0}) * scale, turn, size * scale, colour);
+FigurePose CharacterFigures::layerPose(const Animator& a, int layer) {
+  auto sample = [&](const AnimatorStateInfo& s) {
+    // A state shows its clip; a state without one, the clip its own name calls for.
+    const std::string_view name = s.clip.empty() ? s.name : s.clip;
+    const FigureClip* c = clipFor(name.data(), name);
+    return c ? c->sample(s.normalizedTime) : FigurePose{};
   };
-  const float bodyHeight = 0.65f * squash;  // the unit capsule is 2 tall: 1.3 units
-  part(MeshShape::Capsule, {0, 0.1f + bodyHeight, 0}, {0.56f, bodyHeight, 0.56f}, body);
-  part(MeshShape::Sphere, {0, 0.2f + 2 * bodyHeight + 0.12f, 0}, {0.42f, 0.42f, 0.42f}, colours.head);
-  part(MeshShape::Box, markerAt, markerSize, colours.marker);
+  const AnimatorStateInfo current = a.currentState(layer);
+  FigurePose p = current.valid ? sample(current) : FigurePose{};
+  if (const AnimatorStateInfo next = a.nextState(layer); next.valid)
+    p = blend(p, sample(next), a.transitionProgress(layer));
+  return p;
 }
 
-void CharacterFigures::add(RenderList& list, const World& world) {
+FigurePose CharacterFigures::pose(const Animator& a) {
+  FigurePose p = layerPose(a, 0);
+  for (int layer = 1; layer < a.layerCount(); ++layer)
+    if (const float w = a.getLayerWeight(layer); w > 0) p = blend(p, layerPose(a, layer), w);
+  return p;
+}
+
+FigurePose CharacterFigures::pose(const Animation& a) {
+  // Playing clips share the figure by their weights; higher layers go over lower ones.
+  FigurePose p;
+  const AnimationState* states[16];
+  size_t n = 0;
+  for (const AnimationState& s : a.states())
+    if (s.playing() && s.weight() > 0 && n < std::size(states)) states[n++] = &s;
+  std::sort(states, states + n,
+            [](const AnimationState* x, const AnimationState* y) { return x->layer < y->layer; });
+  for (size_t i = 0; i < n;) {
+    const int layer = states[i]->layer;
+    FigurePose sum;
+    float total = 0;
+    for (; i < n && states[i]->layer == layer; ++i) {
+      const AnimationState& s = *states[i];
+      const FigureClip* c = clipFor(s.name().data(), s.name());
+      const FigurePose one = c ? c->sample(s.position() / s.length()) : FigurePose{};
+      for (size_t ch = 0; ch < kFigureChannels; ++ch) sum.v[ch] += one.v[ch] * s.weight();
+      total += s.weight();
+    }
+    if (total <= 0) continue;
+    for (float& v : sum.v) v /= total;
+    // A layer whose weights add up to less than one lets the layers below show through.
+    p = blend(p, sum, std::min(total, 1.0f));
+  }
+  return p;
+}
+
+void CharacterFigures::draw(RenderList& list, const FigureModel& model, const FigurePose& pose,
+                            const GameObject& o) {
+  const Transform& t = o.transform();
+  addFigure(list, model, pose, t.position(), t.rotation(), std::fabs(t.lossyScale().y));
+}
+
+void CharacterFigures::add(RenderList& list, World& world) {
+  const FigureLibrary& lib = library(world);
+  claimed_.clear();
+  if (const auto* scene = world.system<RenderScene>()) {
+    for (CharacterModel* m : scene->characterModels()) {
+      if (!m->looked_) {
+        m->animator_ = m->gameObject().getComponent<Animator>();
+        m->animation_ = m->gameObject().getComponent<Animation>();
+        m->looked_ = true;
+      }
+      if (m->resolvedName_ != m->model) {
+        m->resolvedName_ = m->model;
+        m->resolved_ = lib.model(m->model);
+      }
+      const FigureModel& model =
+          m->resolved_ ? *m->resolved_ : lib.modelForTag(m->gameObject().tag, m->gameObject().id().index);
+      FigurePose p;
+      if (Animator* a = m->animator_.get(); a && a->enabled()) {
+        claimed_.insert(a);
+        p = pose(*a);
+      } else if (Animation* a = m->animation_.get(); a && a->enabled()) {
+        p = pose(*a);
+      } else if (const FigureClip* idle = lib.clip("idle")) {
+        p = idle->sample(static_cast<float>(world.time().time / idle->length));
+      }
+      draw(list, model, p, m->gameObject());
+    }
+  }
   const auto* animation = world.system<AnimationSystem>();
   if (!animation) return;
-  const std::vector<Animator*>* animators = enabledAnimators(*animation);
-  if (!animators) {
-    if (!reportedNoList_)
-      log::warn("characters are not drawn: the animation service does not list its animators");
-    reportedNoList_ = true;
-    return;
+  for (const Animator* a : animation->animators()) {
+    if (!claimed_.empty() && claimed_.count(a)) continue;
+    const GameObject& o = a->gameObject();
+    draw(list, lib.modelForTag(o.tag, o.id().index), pose(*a), o);
   }
-  const double time = world.time().time;
-  for (const Animator* a : *animators) {
-    // During a cross-fade the figure already takes the pose it is heading for.
-    AnimatorStateInfo state = a->nextState(0);
-    if (!state.valid) state = a->currentState(0);
-    const FigurePose p = state.valid ? pose(state.nameHash, state.name) : FigurePose::Idle;
-    const Transform& t = a->transform();
-    const Vec3 s = t.lossyScale();
-    addFigure(list, t.position(), t.rotation(), std::fabs(s.y), p, time, figureColours(a->gameObject().tag));
-  }
-}
-
-FigurePose CharacterFigures::pose(uint32_t stateHash, std::string_view stateName) {
-  if (auto it = poses_.find(stateHash); it != poses_.end()) return it->second;
-  return poses_.emplace(stateHash, poseForState(stateName)).first->second;
 }
 
 }  // namespace sd

@@ -1,45 +1,74 @@
 #pragma once
-// Characters (objects with an Animator) drawn as simple figures: a capsule body, a head and a
-// marker pointing the way the character faces, posed by the name of its animator's current
-// state. Feet at the object's position, about 1.8 units tall at scale 1.
+// Characters drawn as articulated figures (see figure_rig.hpp), posed by the clips their
+// animation plays: an Animator's states, or a legacy Animation's playing clips, each shown by
+// the figure clip of the same name (or the one its name's words call for), blended through
+// cross-fades and weighted over layers and clips.
+//
+// Who is drawn: every enabled Animator's object, and every object with a CharacterModel (which
+// also picks the model; without one the tag does: the player, enemies, allies, bystanders).
+// Feet at the object's position, facing its forward, sized by its vertical scale.
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "platform/math/quat.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/render/figure_rig.hpp"
 
 namespace sd {
 
 class World;
 class RenderList;
+class RenderScene;
+class Animator;
+class Animation;
 
-enum class FigurePose : uint8_t { Idle, Run, Jump, Attack, Hurt, Dead };
+// Scene data: which model of content/figures/models.json the character's figure wears.
+class CharacterModel : public Component {
+ public:
+  std::string model;
 
-// By words in the state name: "run", "walk", "sprint" run; "jump", "fly", "fall" jump;
-// "attack", "punch", "kick", "hit", "shoot", "skill", "combo" attack; "hurt", "damage",
-// "flinch", "knock" hurt; "die", "death", "dead" lie down; anything else stands idle.
-FigurePose poseForState(std::string_view stateName);
+  static void describe(Describer<CharacterModel>& d);
 
-struct FigureColours {
-  Color body, head, marker;
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  RenderScene* scene_ = nullptr;
+  size_t listIndex_ = 0;
+  friend class RenderScene;
+  friend class CharacterFigures;
+  // Found on first draw, so the animation can be added after the model.
+  Handle<Animator> animator_;
+  Handle<Animation> animation_;
+  bool looked_ = false;
+  const FigureModel* resolved_ = nullptr;
+  std::string resolvedName_;
 };
-// By tag: the player, enemies, allies and everyone else look different.
-FigureColours figureColours(std::string_view tag);
-
-// Adds the parts of one figure. `time` (seconds) moves the idle breath and the run's bob.
-void addFigure(RenderList& list, Vec3 feet, Quat facing, float scale, FigurePose pose, double time,
-               const FigureColours& colours);
 
 class CharacterFigures {
  public:
-  // A figure for each enabled animator whose object has no MeshRenderer of its own.
-  void add(RenderList& list, const World& world);
+  void add(RenderList& list, World& world);
+
+  // The pose an animator shows now, over its layers (exposed for the tests and the inspector).
+  FigurePose pose(const Animator& animator);
+  FigurePose pose(const Animation& animation);
+  const FigureLibrary& library(World& world);
 
  private:
-  FigurePose pose(uint32_t stateHash, std::string_view stateName);
+  const FigureClip* clipFor(const void* key, std::string_view name);
+  FigurePose layerPose(const Animator& a, int layer);
+  void draw(RenderList& list, const FigureModel& model, const FigurePose& pose, const GameObject& o);
 
-  std::unordered_map<uint32_t, FigurePose> poses_;  // by state name hash: the words are read once
-  bool reportedNoList_ = false;
+  FigureLibrary library_;
+  bool loaded_ = false;
+  // By the address of the controller's state or clip name: stable for the world's life, so a
+  // name's words are read once.
+  std::unordered_map<const void*, const FigureClip*> clips_;
+  std::unordered_set<const Animator*> claimed_;  // animators drawn through a CharacterModel
 };
 
 }  // namespace sd

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/render/character_figures.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 
@@ -29,6 +30,8 @@ void RenderScene::add(MeshRenderer& r) { addTo(renderers_, r); }
 void RenderScene::remove(MeshRenderer& r) { removeFrom(renderers_, r); }
 void RenderScene::add(Light& l) { addTo(lights_, l); }
 void RenderScene::remove(Light& l) { removeFrom(lights_, l); }
+void RenderScene::add(CharacterModel& m) { addTo(characterModels_, m); }
+void RenderScene::remove(CharacterModel& m) { removeFrom(characterModels_, m); }
 
 const Light* RenderScene::sun() const {
   for (const Light* l : lights_)

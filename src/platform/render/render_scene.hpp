@@ -1,5 +1,5 @@
 #pragma once
-// What there is to draw: every enabled MeshRenderer and Light of active objects, kept in
+// What there is to draw: every enabled MeshRenderer, Light and CharacterModel of active objects, kept in
 // lists as they are enabled and disabled, so the renderer never searches the scene.
 // Order inside a list is not meaningful (removal swaps the last entry in).
 #include <vector>
@@ -10,6 +10,7 @@ namespace sd {
 
 class MeshRenderer;
 class Light;
+class CharacterModel;
 
 class RenderScene : public Subsystem {
  public:
@@ -21,6 +22,9 @@ class RenderScene : public Subsystem {
   void remove(MeshRenderer& r);
   void add(Light& l);
   void remove(Light& l);
+  const std::vector<CharacterModel*>& characterModels() const { return characterModels_; }
+  void add(CharacterModel& m);
+  void remove(CharacterModel& m);
 
  private:
   template <class T>
@@ -30,6 +34,7 @@ class RenderScene : public Subsystem {
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<CharacterModel*> characterModels_;
 };
 
 }  // namespace sd

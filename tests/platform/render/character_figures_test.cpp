@@ -1,84 +1,188 @@
 #include "platform/render/character_figures.hpp"
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 
+#include "platform/animation/animation.hpp"
+#include "platform/animation/animation_system.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/core/log.hpp"
 #include "render_fixture.hpp"
 
 namespace sd {
 namespace {
 
-TEST(CharacterFigures, PoseFromTheStateName) {
-  const std::pair<const char*, FigurePose> cases[] = {
-      {"Idle", FigurePose::Idle},        {"idle_2", FigurePose::Idle},    {"run", FigurePose::Run},
-      {"fastRun", FigurePose::Run},      {"Walking", FigurePose::Run},    {"jumping", FigurePose::Jump},
-      {"Flying", FigurePose::Jump},      {"attack1", FigurePose::Attack}, {"Punch", FigurePose::Attack},
-      {"runAttack", FigurePose::Attack}, {"hurt", FigurePose::Hurt},      {"TakeDamage", FigurePose::Hurt},
-      {"death", FigurePose::Dead},       {"HitDie", FigurePose::Dead},    {"", FigurePose::Idle},
+using C = FigureChannel;
+
+TEST(CharacterFigures, ClipFromTheStateName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Idle", "idle"},           {"idle_2", "idle"},   {"run", "run"},          {"fastRun", "sprint"},
+      {"Walking", "walk"},        {"jumping", "jump"},  {"Flying", "jump"},      {"attack1", "punch1"},
+      {"Attack2", "punch2"},      {"combo3", "punch3"}, {"runAttack", "punch1"}, {"Kick", "kick"},
+      {"Shoot", "shoot"},         {"hurt", "hurt"},     {"TakeDamage", "hurt"},  {"death", "die"},
+      {"HitDie", "die"},          {"Roll", "roll"},     {"Dance", "dance"},      {"sitting", "sit"},
+      {"handshake", "handshake"}, {"Driving", "drive"}, {"Scared", "fright"},    {"", "idle"},
   };
-  for (const auto& [name, pose] : cases) EXPECT_EQ(poseForState(name), pose) << name;
+  for (const auto& [name, clip] : cases) EXPECT_EQ(clipForState(name), clip) << name;
 }
 
-struct Parts {
-  std::optional<DrawInstance> body, head, marker;
+// The shipped models and clips: every clip a character needs, the playable three apart.
+class ShippedFigures : public ::testing::Test {
+ protected:
+  void SetUp() override { lib_.load(w_.world.content()); }
+  test::RenderWorld w_;  // the tests run in the repository root: its content/
+  FigureLibrary lib_;
 };
 
-Parts figureParts(const RenderList& list) {
-  Parts p;
-  for (const DrawBatch& b : list.batches()) {
-    const DrawInstance& d = list.instances()[b.first];
-    if (b.shape == MeshShape::Capsule) p.body = d;
-    if (b.shape == MeshShape::Sphere) p.head = d;
-    if (b.shape == MeshShape::Box) p.marker = d;
+TEST_F(ShippedFigures, HaveEveryClipAndModel) {
+  for (const char* clip : {"idle", "walk", "run", "sprint", "roll", "jump", "punch1", "punch2", "punch3",
+                           "kick", "shoot", "hurt", "die", "dance", "sit", "handshake", "drive", "fright"})
+    EXPECT_NE(lib_.clip(clip), nullptr) << clip;
+  for (const char* model : {"Player0", "Player1", "Player2", "Thug", "Hulk", "Bodyguard", "CameraMan",
+                            "Girlfriend", "Teacher", "Bystander0"})
+    EXPECT_NE(lib_.model(model), nullptr) << model;
+  const FigureModel *a = lib_.model("Player0"), *b = lib_.model("Player1"), *c = lib_.model("Player2");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_NE(a->shirt, b->shirt);
+  EXPECT_NE(b->shirt, c->shirt);
+  EXPECT_NE(a->shirt, c->shirt);
+  EXPECT_EQ(&lib_.modelForTag("Player", 0), a);
+  EXPECT_EQ(&lib_.modelForTag("Enemy", 0), lib_.model("Thug"));
+  EXPECT_NE(lib_.modelForTag("civil", 0).name, lib_.modelForTag("civil", 1).name) << "bystanders vary";
+}
+
+TEST_F(ShippedFigures, ClipsMoveLoopAndHold) {
+  const FigureClip* walk = lib_.clip("walk");
+  ASSERT_NE(walk, nullptr);
+  const FigurePose start = walk->sample(0), quarter = walk->sample(0.25f), again = walk->sample(1.0f);
+  EXPECT_GT(std::fabs(quarter[C::HipL] - start[C::HipL]), 10) << "the legs swing";
+  EXPECT_LT(quarter[C::HipL] * quarter[C::HipR], 0) << "one leg forward, the other back";
+  EXPECT_LT(quarter[C::ShoulderL] * quarter[C::HipL], 0) << "each arm swings against its leg";
+  for (size_t ch = 0; ch < kFigureChannels; ++ch)
+    EXPECT_NEAR(again.v[ch], start.v[ch], 1e-3f) << "a loop wraps";
+
+  const FigureClip* die = lib_.clip("die");
+  ASSERT_NE(die, nullptr);
+  EXPECT_FALSE(die->loop);
+  EXPECT_NEAR(die->sample(1.0f)[C::RootPitch], -90, 0.5f);
+  EXPECT_NEAR(die->sample(3.0f)[C::RootPitch], -90, 0.5f) << "a clip that does not loop holds its end";
+}
+
+struct Bounds {
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+};
+// Every part's centre, over the whole list.
+Bounds bounds(const RenderList& list) {
+  Bounds b;
+  for (const DrawInstance& d : list.instances()) {
+    const Vec3 p{d.model(0, 3), d.model(1, 3), d.model(2, 3)};
+    b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+    b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
   }
-  return p;
+  return b;
 }
 
-Vec3 at(const std::optional<DrawInstance>& d) { return {d->model(0, 3), d->model(1, 3), d->model(2, 3)}; }
-
-// The marker shows where the character faces; poses move the parts as the names promise.
-TEST(CharacterFigures, FigureFacesAndPoses) {
-  test::RenderWorld w;
-  const Mat4 vp = w.viewProjection({0, 1, -8});
+TEST_F(ShippedFigures, PosesPlaceTheParts) {
+  const Mat4 vp = w_.viewProjection({0, 1, -8});
   const Vec3 feet{0, 0, 2};
-  auto build = [&](FigurePose pose, Quat facing, RenderList& list) {
-    list.begin(vp);
-    addFigure(list, feet, facing, 1, pose, 0, figureColours("Enemy"));
-    list.finish();
-    return figureParts(list);
-  };
+  const FigureModel& m = *lib_.model("Player0");
   RenderList list;
-  Parts idle = build(FigurePose::Idle, Quat::euler(0, 90, 0), list);
-  ASSERT_TRUE(idle.body && idle.head && idle.marker);
-  EXPECT_GT(at(idle.marker).x, feet.x + 0.2f) << "turned a quarter right, it faces +X";
-  EXPECT_NEAR(at(idle.marker).z, feet.z, 1e-4f);
-  EXPECT_GT(at(idle.head).y, 1.5f);
-  EXPECT_LT(at(idle.head).y, 2.0f);
-  EXPECT_EQ(idle.body->color, figureColours("Enemy").body);
-  const float idleHeadY = at(idle.head).y;
+  auto posed = [&](const char* clip, float t, Quat facing = Quat::identity()) {
+    list.begin(vp);
+    addFigure(list, m, lib_.clip(clip)->sample(t), feet, facing, 1);
+    list.finish();
+    return bounds(list);
+  };
+  const Bounds idle = posed("idle", 0);
+  EXPECT_GE(list.instances().size(), 12u) << "head, torso, arms in two parts, legs in two parts, feet";
+  EXPECT_NEAR(idle.lo.y, 0.036f, 0.03f) << "the feet stand on the ground";
+  EXPECT_NEAR(idle.hi.y, m.height - 0.1f, 0.1f) << "the head is at the model's height";
 
-  Parts run = build(FigurePose::Run, Quat::identity(), list);
-  EXPECT_GT(at(run.head).z, feet.z + 0.2f) << "a runner leans forward";
+  const Bounds dead = posed("die", 1);
+  EXPECT_LT(dead.hi.y, 0.6f) << "a dead figure lies down";
+  for (const DrawBatch& b : list.batches()) {
+    if (b.shape == MeshShape::Sphere) {  // the head and its hair
+      EXPECT_LT(list.instances()[b.first].model(2, 3), feet.z - 0.5f)
+          << "on its back: the head behind the feet";
+    }
+  }
 
-  Parts jump = build(FigurePose::Jump, Quat::identity(), list);
-  EXPECT_GT(at(jump.body).y, at(idle.body).y + 0.1f) << "a jump lifts the figure";
+  const Bounds sitting = posed("sit", 0);
+  EXPECT_LT(sitting.hi.y, idle.hi.y - 0.3f);
+  EXPECT_GT(sitting.hi.z, feet.z + 0.3f) << "thighs forward";
 
-  Parts hurt = build(FigurePose::Hurt, Quat::identity(), list);
-  EXPECT_LT(at(hurt.head).z, feet.z - 0.2f) << "a hurt figure leans back";
+  const Bounds kick = posed("kick", 0.55f);
+  EXPECT_GT(kick.hi.z, idle.hi.z + 0.5f) << "a kick reaches forward";
 
-  Parts dead = build(FigurePose::Dead, Quat::identity(), list);
-  EXPECT_LT(at(dead.head).y, 0.5f) << "a dead figure lies down";
-  EXPECT_LT(at(dead.head).y, idleHeadY);
-
-  Parts attack = build(FigurePose::Attack, Quat::identity(), list);
-  // Idle faced +X: its marker's reach is along X.
-  EXPECT_GT(at(attack.marker).z - feet.z, at(idle.marker).x - feet.x + 0.1f) << "an attack reaches further";
+  // Turned a quarter right, a kick reaches towards +X instead.
+  const Bounds turned = posed("kick", 0.55f, Quat::euler(0, 90, 0));
+  EXPECT_GT(turned.hi.x, feet.x + 0.5f);
+  EXPECT_NEAR(turned.hi.z, kick.hi.x - feet.x + feet.z, 0.05f);
 }
 
-TEST(CharacterFigures, ColoursTellSidesApart) {
-  EXPECT_NE(figureColours("Player").body, figureColours("Enemy").body);
-  EXPECT_NE(figureColours("Enemy").body, figureColours("Ally").body);
-  EXPECT_NE(figureColours("Ally").body, figureColours("civil").body);
-  EXPECT_EQ(figureColours("civil").body, figureColours("Untagged").body);
+TEST(CharacterFigures, AnAnimatorShowsItsStateAndBlendsItsCrossFade) {
+  test::RenderWorld w;
+  w.world.addSystem<AnimationSystem>(w.world);
+  w.world.content().addDocument("animators/walker.json",
+                                nlohmann::json::parse(R"({"parameters": [{"name": "go", "type": "bool"}],
+        "clips": [{"name": "idle", "length": 2, "loop": true}, {"name": "walk", "length": 1, "loop": true}],
+        "layers": [{"name": "Base", "states": [{"name": "Stand", "clip": "idle"}, {"name": "Walk", "clip": "walk"}],
+          "transitions": [{"from": "Stand", "to": "Walk", "conditions": [{"parameter": "go", "mode": "if"}],
+                           "duration": 0.5}]}]})"));
+  GameObject& o = w.world.createObject("Walker");
+  Animator& a = o.addComponent<Animator>();
+  a.setController("walker");
+  CharacterFigures figures;
+  const FigureLibrary& lib = figures.library(w.world);
+  for (int i = 0; i < 3; ++i) w.world.step(test::kDt);
+  const FigurePose standing = figures.pose(a);
+  EXPECT_NEAR(standing[C::HipL], lib.clip("idle")->sample(a.currentState().normalizedTime)[C::HipL], 1e-4f);
+
+  a.setBool("go", true);
+  w.world.step(test::kDt);
+  for (int i = 0; i < 14; ++i) w.world.step(test::kDt);  // a quarter second into the half-second fade
+  ASSERT_TRUE(a.isInTransition());
+  const float t = a.transitionProgress();
+  EXPECT_GT(t, 0.3f);
+  EXPECT_LT(t, 0.7f);
+  const FigurePose mid = figures.pose(a);
+  const float from = lib.clip("idle")->sample(a.currentState().normalizedTime)[C::KneeL];
+  const float to = lib.clip("walk")->sample(a.nextState().normalizedTime)[C::KneeL];
+  EXPECT_NEAR(mid[C::KneeL], from + (to - from) * t, 1e-3f);
+
+  for (int i = 0; i < 30; ++i) w.world.step(test::kDt);
+  const FigurePose walking = figures.pose(a);
+  for (int i = 0; i < 15; ++i) w.world.step(test::kDt);
+  EXPECT_GT(std::fabs(figures.pose(a)[C::HipL] - walking[C::HipL]), 5)
+      << "the walk moves the figure from frame to frame";
+}
+
+TEST(CharacterFigures, BrokenFiguresContentIsSkippedWithOneLine) {
+  test::RenderWorld w;
+  w.world.content().addDocument("figures/models.json", nlohmann::json::parse(R"({
+    "Good": {"height": 1.7, "build": 1, "skin": [1,1,1], "hair": [0,0,0], "shirt": [1,0,0], "trousers": [0,0,1],
+             "shoes": [0,0,0]},
+    "NoColours": {"height": 1.7, "build": 1},
+    "Tiny": {"height": 0.1, "build": 1, "skin": [1,1,1], "hair": [0,0,0], "shirt": [1,0,0], "trousers": [0,0,1],
+             "shoes": [0,0,0]}})"));
+  w.world.content().addDocument("figures/clips.json", nlohmann::json::parse(R"({
+    "ok": {"length": 1, "keys": [{"t": 0}, {"t": 0.5, "hipL": 30}]},
+    "backwards": {"length": 1, "keys": [{"t": 0.5}, {"t": 0.2}]},
+    "nokeys": {"length": 1, "keys": []}})"));
+  log::Capture capture;
+  FigureLibrary lib;
+  lib.load(w.world.content());
+  EXPECT_NE(lib.model("Good"), nullptr);
+  EXPECT_EQ(lib.model("NoColours"), nullptr);
+  EXPECT_EQ(lib.model("Tiny"), nullptr);
+  EXPECT_NE(lib.clip("ok"), nullptr);
+  EXPECT_EQ(lib.clip("backwards"), nullptr);
+  EXPECT_EQ(lib.clip("nokeys"), nullptr);
+  EXPECT_EQ(capture.lines().size(), 4u);
+  EXPECT_TRUE(capture.contains("NoColours"));
+  EXPECT_TRUE(capture.contains("backwards"));
+  EXPECT_EQ(lib.modelForTag("Player", 0).name, "fallback") << "no Player0: the built-in model";
+  EXPECT_NEAR(lib.clip("ok")->sample(2.0f)[C::HipL], 30, 1e-4f);
 }
 
 }  // namespace
