@@ -130,5 +130,38 @@ TEST(Chasing, AChasingGuardWalksToThePlayerOnTheMesh) {
   EXPECT_LT(c.dist, start - 5) << "closes in at the agent's speed";
 }
 
+class EnterCounter : public Component {
+ public:
+  int enters = 0, exits = 0;
+  void onTriggerEnter(Collider&) override { ++enters; }
+  void onTriggerExit(Collider&) override { ++exits; }
+};
+
+TEST(Chasing, AWalkerOnItsAgentMeetsAWaypointOnce) {
+  ChaseWorld w;
+  GameObject& walker = w.world.createObject("Walker");
+  walker.transform().setPosition({-10, 0.9f, 0});
+  auto& cc = walker.addComponent<CharacterController>();
+  cc.radius = 0.4f;
+  cc.height = 1.8f;
+  auto& agent = walker.addComponent<NavMeshAgent>();
+  agent.baseOffset = 0.9f;
+  agent.speed = 1.5f;
+  auto& counter = walker.addComponent<EnterCounter>();
+  GameObject& point = w.world.createObject("Point");
+  point.transform().setPosition({0, 0.9f, 0});
+  auto& s = point.addComponent<SphereCollider>();
+  s.radius = 0.45f;
+  s.isTrigger = true;
+  w.step(2);
+  agent.setDestination({0, 0, 0});
+  for (int i = 0; i < 600; ++i) {
+    w.step();
+    if (i == 400) agent.setDestination({0, 0, 10});
+  }
+  EXPECT_EQ(counter.enters, 1);
+  EXPECT_EQ(counter.exits, 1);
+}
+
 }  // namespace
 }  // namespace sd::test

@@ -1,36 +1,15 @@
 """The level controller of "MainScene": the quest definitions of the ten story levels and free
 roam, the quest screens as UI, the cameras, and placeholders for the level content that other
-modules provide ("players", "bodyguardsFollow", "enemyGroups", "cutsceneSets"; see
+modules provide ("players", "bodyguardsFollow" (an object, or a function of the player root that
+makes it), "enemyGroups", "cutsceneSets", "mainCameraUsers" ((object, component, field) to point at
+the gameplay camera); see
 docs/city.md). It runs last, so it takes what the earlier modules provided; it provides
 "levelController" (the controller's object id) to modules that run after it."""
+from quests import QUESTS
 from scene_tools import comp, placeholder, rect, ref
 
 ORDER = 90
 
-# Quest index -> (statement, [(target object name, amount)]). Index 10 is free roam.
-QUESTS = [
-    ("Thugs snatched your phone on your first day in the city. Beat them and get it back.",
-     [("Thug", 3)]),
-    ("Your first video is ready. Upload it, then clear the street of the gang that wants your camera.",
-     [("GangMember", 4)]),
-    ("The crowd is waiting at the stage. Fight through the Spider gang and dance for your fans.",
-     [("Spider", 3)]),
-    ("Meet the camera man and pose for your first photo shoot. Keep the paparazzi thugs away.",
-     [("Thug", 2), ("Spider", 1)]),
-    ("Show the cameras a stunt drive through the city. The Hulk wants your car: stop him.",
-     [("Hulk", 1)]),
-    ("Visit the agency office with the camera man and sign your contract. The guards block the way.",
-     [("Guard", 3)]),
-    ("Pull a spider prank on the street for your followers, then escape the angry Wolverine.",
-     [("Wolverine", 1)]),
-    ("Take your girlfriend to the restaurant for a date. No thug may spoil the evening.",
-     [("Thug", 4)]),
-    ("Buy new clothes and your first car at the show room. Beat the robbers who want your money.",
-     [("Robber", 3), ("SpiderMan", 1)]),
-    ("Visit your old school as a star and meet your teacher. Clear the bullies from the gate first.",
-     [("Bully", 3), ("Hulk", 1)]),
-    ("Free roam: the city is yours. Explore, fight and drive as you like.", []),
-]
 # One icon per target name that any quest uses, in the order the panel stacks them.
 ICONS = ["Thug", "GangMember", "Spider", "Guard", "Robber", "Bully", "Hulk", "SpiderMan", "Wolverine"]
 CUTSCENE_SECONDS = [4, 3, 3, 3, 3, 3, 3, 3, 3, 3]
@@ -61,6 +40,10 @@ def build(s, city):
     player_root, characters = s.take("players", lambda: placeholder_players(s, first))
     bodyguards = s.take("bodyguardsFollow", lambda: s.obj(
         "PlaceholderBodyguards", components=[placeholder("the bodyguards who follow the player")]))
+    if callable(bodyguards):  # followers built once the player they follow exists
+        bodyguards = bodyguards(player_root)
+    for oid, component, field in s.take("mainCameraUsers", list):
+        s.set_fields(oid, component, **{field: ref(main_cam)})
     starts = [a.oid for a in start_anchors]
     groups = s.take("enemyGroups", lambda: placeholder_enemies(s, city))
     cut_sets = s.take("cutsceneSets", lambda: placeholder_cutscene_sets(s))

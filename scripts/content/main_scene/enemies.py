@@ -1,0 +1,227 @@
+"""The enemies of the ten story levels, the walkers of the pavements and the bodyguards.
+
+Each level's group ("EnemiesLevelN", inactive until the quest controller switches it on) gathers
+at the city's anchor EnemyAreaN-1 and holds every target its quest counts, named exactly as the
+quest names them, plus the gang set-up of the levels that have one: a detection zone around the
+gang (DetectPlayer) whose leader is the first enemy of the gang, with the enemy camera and the
+instruction panel. The hit and dead-body templates of a group sit in its inactive "Templates"
+child. Guards walk waypoint loops and hand over to their brain; robbers come back at spawn points.
+"""
+import math
+import random
+
+from quests import QUESTS
+from scene_tools import comp, ref
+
+ORDER = 40
+
+# Per kind: (colour, health, atk, def, speed, big, stable). Big enemies punch within 4 units.
+KINDS = {
+    "Thug": ((0.55, 0.22, 0.18, 1), 60, 6, 2, 3.6, False, False),
+    "GangMember": ((0.35, 0.3, 0.6, 1), 70, 7, 3, 3.8, False, False),
+    "Spider": ((0.15, 0.15, 0.2, 1), 120, 10, 5, 4.2, False, False),
+    "Guard": ((0.2, 0.3, 0.25, 1), 90, 8, 6, 3.4, False, False),
+    "Robber": ((0.4, 0.4, 0.4, 1), 80, 8, 4, 4.0, False, False),
+    "Bully": ((0.7, 0.45, 0.1, 1), 70, 7, 3, 3.8, False, False),
+    "Hulk": ((0.2, 0.55, 0.15, 1), 320, 16, 8, 3.0, True, True),
+    "SpiderMan": ((0.75, 0.1, 0.12, 1), 200, 14, 6, 4.6, False, False),
+    "Wolverine": ((0.75, 0.65, 0.1, 1), 240, 15, 7, 4.4, True, False),
+}
+
+# Per level: the gang zone's name (the names in DetectPlayer's title-case list get that text), or
+# None for a level without a gang. The targets come from the quests, named and counted as the quest
+# controller counts them.
+GANG_ZONES = [None, "GangZone", "SpiderCollider", None, "HulkBoxCollider1", None, "WolveBoxCollider1", None,
+              "SpiderBoxCollider2", "HulkBoxCollider2"]
+GUARD_LEVEL = 5     # its guards walk a loop around their area
+RESPAWN_LEVEL = 8   # its robbers come back at the group's spawn points
+
+CAPSULE_RADIUS = 0.4
+CAPSULE_HEIGHT = 1.8
+WALKERS = 24
+
+
+def capsule_centre(ground):
+    return ground + CAPSULE_HEIGHT / 2
+
+
+def look(s, parent, colour, scale=1.0):
+    """The enemy's figure until the articulated figures land: a coloured capsule."""
+    s.obj("Model", parent, scale=(0.8 * scale, 0.9 * scale, 0.8 * scale),
+          components=[comp("MeshRenderer", shape="Capsule", color=list(colour))])
+
+
+def templates(s, group, level):
+    root = s.obj("Templates", group, active=False)
+    punch = s.obj("EnemyPunch", root, components=[
+        comp("SphereCollider", radius=0.7, isTrigger=True),
+        comp("ProjectileStatus", damage=4, damageMax=9, shooterTag="Enemy", flinch=True),
+        comp("DestroyObjectC", duration=0.25)])
+    big_punch = s.obj("BigPunch", root, components=[
+        comp("SphereCollider", radius=1.1, isTrigger=True),
+        comp("ProjectileStatus", damage=10, damageMax=18, shooterTag="Enemy", flinch=True),
+        comp("DestroyObjectC", duration=0.25)])
+    bodies = {}
+    for kind, (colour, *_rest) in KINDS.items():
+        body = s.obj(f"{kind}DeadBody", root, components=[comp("DeadBodyDestroy")])
+        s.obj("Model", body, position=(0, 0.5, 0), rotation=(90, 0, 0), scale=(0.8, 0.9, 0.8),
+              components=[comp("MeshRenderer", shape="Capsule", color=[c * 0.6 for c in colour[:3]] + [1])])
+        bodies[kind] = body
+    return root, punch, big_punch, bodies
+
+
+def enemy(s, group, kind, at, yaw, punch, big_punch, body, name=None):
+    colour, health, atk, defence, speed, big, stable = KINDS[kind]
+    x, y, z = at
+    e = s.obj(name or kind, group, tag="Enemy", position=(x, capsule_centre(y), z), rotation=(0, yaw, 0))
+    point = s.obj("AttackPoint", e, position=(0, 0, 0.9))
+    brain = "AIsetC_ForBigEnemy" if big else "AIsetC"
+    fields = dict(approachDistance=3.5 if big else 1.8, speed=speed, stability=stable,
+                  bulletPrefab=ref(big_punch if big else punch), attackPoint=ref(point))
+    if big:
+        fields["MeleePrefab"] = ref(big_punch)
+    s.add_component(e, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
+    s.add_component(e, comp("CharacterStatus", characterName=kind, maxHealth=health, health=health, atk=atk,
+                            **{"def": defence}, deathBody=ref(body)))
+    s.add_component(e, comp(brain, **fields))
+    s.add_component(e, comp("AudioSource"))
+    look(s, e, colour, 1.3 if big else 1.0)
+    return e
+
+
+def gang_zone(s, group, name, centre, leader):
+    """The detection zone around a gang: the enemy camera on its leader, then the instruction."""
+    x, y, z = centre
+    camera = s.obj("EnemyCamera", group, active=False, position=(x - 6, y + 4, z - 6), components=[comp("Camera")])
+    canvas = s.obj("EnemyInstructionCanvas", group, components=[comp("Canvas", sortingOrder=6)])
+    panel = s.obj("EnemyInstruction", canvas, active=False, components=[
+        comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[640, 220],
+             anchoredPosition=[0, 120]),
+        comp("Image", color=[0.08, 0.1, 0.16, 0.9])])
+    text = s.obj("Text", panel, components=[
+        comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[600, 100],
+             anchoredPosition=[0, 30]),
+        comp("Text", text="", fontSize=30, alignment="MiddleCenter")])
+    zone = s.obj(name, group, position=(x, y + 1.5, z), components=[
+        comp("BoxCollider", size=[26, 4, 26], isTrigger=True)])
+    close = s.obj("Close", panel, components=[
+        comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[200, 60],
+             anchoredPosition=[0, -60]),
+        comp("Image", color=[0.95, 0.75, 0.2, 1]),
+        comp("Button", onClick=[{"target": ref(zone), "component": "DetectPlayer",
+                                 "method": "HideEnemyInsturctions"}])])
+    s.obj("Label", close, components=[
+        comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[200, 60]),
+        comp("Text", text="OK", fontSize=26, alignment="MiddleCenter", color=[0.1, 0.1, 0.1, 1])])
+    return zone, camera, panel, text
+
+
+def guard_route(s, group, centre, level):
+    x, y, z = centre
+    route = s.obj("GuardRoute", group)
+    for k, (dx, dz) in enumerate([(-8, -8), (8, -8), (8, 8), (-8, 8)]):
+        s.obj(f"WayPoint{k}", route, tag="WayPoint", position=(x + dx, capsule_centre(y), z + dz),
+              components=[comp("SphereCollider", radius=1.0, isTrigger=True)])
+    return route
+
+
+def build(s, city):
+    root = s.obj("EnemyGroups")
+    groups = []
+    cameras = []  # fields that the level controller points at the gameplay camera
+    for level, ((_, targets), zone_name) in enumerate(zip(QUESTS[:10], GANG_ZONES)):
+        group = s.obj(f"EnemiesLevel{level + 1}", root, active=False)
+        area = city.anchor_named(f"EnemyArea{level}").position
+        _, punch, big_punch, bodies = templates(s, group, level)
+        rng = random.Random(city.seed + 4000 + level)
+        route = guard_route(s, group, area, level) if level == GUARD_LEVEL else None
+        if level == RESPAWN_LEVEL:
+            for k, (dx, dz) in enumerate([(-12, 0), (12, 0)]):
+                s.obj(f"RobberSpawn{k}", group, tag="SpawnPoint", position=(area[0] + dx, area[1], area[2] + dz))
+        made = []
+        k = 0
+        for kind, amount in targets:
+            for _ in range(amount):
+                # A loose ring around the area's centre, facing it.
+                angle = 2 * 3.14159265 * k / max(1, sum(a for _, a in targets))
+                r = 4 + rng.random() * 2
+                at = (area[0] + r * math.cos(angle), area[1], area[2] + r * math.sin(angle))
+                yaw = math.degrees(math.atan2(area[0] - at[0], area[2] - at[2]))
+                body = bodies[kind]
+                if level == RESPAWN_LEVEL and kind == "Robber":
+                    body = s.obj("RobberRespawnBody", group, active=False, components=[comp("RespawnMonsterC")])
+                e = enemy(s, group, kind, at, yaw, punch, big_punch, body)
+                if route:
+                    s.add_component(e, comp("NavMeshAgent", speed=2.0, stoppingDistance=0.3,
+                                            baseOffset=CAPSULE_HEIGHT / 2))
+                    s.add_component(e, comp("chasing", waypoint=ref(route), modee="waypoint", script="RPG"))
+                made.append((kind, e, body))
+                k += 1
+        if level == RESPAWN_LEVEL:
+            # Respawned robbers are copies of this template, named "Robber" like the quest's target.
+            tmpl_root = s.obj("RobberTemplate", group, active=False)
+            tmpl = enemy(s, tmpl_root, "Robber", area, 0, punch, big_punch, bodies["Robber"], name="Robber")
+            for kind, _e, body in made:
+                if kind == "Robber":
+                    s.set_fields(body, "RespawnMonsterC", enemy=ref(tmpl), delay=3.0, randomPoint=4.0)
+        if zone_name:
+            leader = made[0][1] if made[0][0] not in ("Thug", "Robber") else made[-1][1]
+            zone, camera, panel, text = gang_zone(s, group, zone_name, area, leader)
+            s.add_component(zone, comp("DetectPlayer", EnemyCamera=ref(camera), targetObject=ref(leader),
+                                       EnemyInstruction=ref(panel), instructText=ref(text), isRotate=True))
+            cameras.append((zone, "DetectPlayer", "MainCamera"))
+        groups.append(group)
+    s.provide("enemyGroups", groups)
+    s.provide("mainCameraUsers", cameras)
+    walkers(s, city)
+    s.provide("bodyguardsFollow", lambda player_root: bodyguards(s, city, player_root))
+
+
+def walkers(s, city):
+    """Bystanders ("civil") walking loops around the pavements of the blocks near the story.
+
+    The walkers of one block share one loop and walk it the same way round: any waypoint a
+    walker touches advances its loop, so a walker must never cross another loop's corners."""
+    root = s.obj("Walkers")
+    rng = random.Random(city.seed + 5000)
+    blocks = [(3, 3), (4, 3), (4, 5), (5, 4), (5, 5), (2, 5), (3, 4), (6, 5)]
+    per_block = WALKERS // len(blocks)
+    n = 0
+    for b, (i, j) in enumerate(blocks):
+        inset = 2.0  # metres from the kerb, on the 4 m pavement
+        x0, z0 = -500 + 125 * i + 7 + inset, -500 + 125 * j + 7 + inset
+        x1, z1 = x0 + 125 - 14 - 2 * inset, z0 + 125 - 14 - 2 * inset
+        corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+        if rng.random() < 0.5:
+            corners.reverse()
+        route = s.obj(f"WalkRoute{b}", root)
+        for k, (cx, cz) in enumerate(corners):
+            s.obj(f"WayPoint{k}", route, tag="WayPoint", position=(cx, 0.15 + CAPSULE_HEIGHT / 2, cz),
+                  components=[comp("SphereCollider", radius=0.45, isTrigger=True)])
+        for side in range(per_block):
+            t = 0.15 + 0.7 * rng.random()  # along its side, clear of both corners
+            (ax, az), (bx, bz) = corners[side], corners[(side + 1) % 4]
+            at = (ax + (bx - ax) * t, 0.15, az + (bz - az) * t)
+            w = s.obj(f"Walker{n}", root, tag="civil", position=(at[0], capsule_centre(at[1]), at[2]))
+            s.add_component(w, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
+            s.add_component(w, comp("NavMeshAgent", speed=1.2 + rng.random() * 0.6, stoppingDistance=0.2,
+                                    baseOffset=CAPSULE_HEIGHT / 2))
+            s.add_component(w, comp("chasing", waypoint=ref(route), modee="waypoint", waypointNum=(side + 1) % 4))
+            colour = [0.3 + 0.6 * rng.random(), 0.3 + 0.6 * rng.random(), 0.3 + 0.6 * rng.random(), 1]
+            look(s, w, colour)
+            n += 1
+
+
+def bodyguards(s, city, player_root):
+    """The two bodyguards who follow the player in the street; level scripts switch them."""
+    group = s.obj("BodyguardsFollow")
+    start = city.anchor_named("StartPoint0").position
+    for k, dx in enumerate((-1.5, 1.5)):
+        g = s.obj(f"Bodyguard{k + 1}", group, tag="Ally", position=(start[0] + dx, capsule_centre(start[1]),
+                                                                    start[2] - 2))
+        s.add_component(g, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
+        s.add_component(g, comp("NavMeshAgent", speed=5.5, stoppingDistance=2.5, baseOffset=CAPSULE_HEIGHT / 2))
+        s.add_component(g, comp("MoveTo", goal=ref(player_root)))
+        s.add_component(g, comp("CharacterStatus", characterName="Bodyguard", maxHealth=400, health=400))
+        look(s, g, (0.08, 0.08, 0.1, 1), 1.1)
+    return group

@@ -1,0 +1,27 @@
+"""The story's quests, shared by the level-content modules of "MainScene": the level controller
+enters them in the quest definitions, the enemies module staffs each level's group with them."""
+
+# Quest index -> (statement, [(target object name, amount)]). Index 10 is free roam.
+QUESTS = [
+    ("Thugs snatched your phone on your first day in the city. Beat them and get it back.",
+     [("Thug", 3)]),
+    ("Your first video is ready. Upload it, then clear the street of the gang that wants your camera.",
+     [("GangMember", 4)]),
+    ("The crowd is waiting at the stage. Fight through the Spider gang and dance for your fans.",
+     [("Spider", 3)]),
+    ("Meet the camera man and pose for your first photo shoot. Keep the paparazzi thugs away.",
+     [("Thug", 2), ("Spider", 1)]),
+    ("Show the cameras a stunt drive through the city. The Hulk wants your car: stop him.",
+     [("Hulk", 1)]),
+    ("Visit the agency office with the camera man and sign your contract. The guards block the way.",
+     [("Guard", 3)]),
+    ("Pull a spider prank on the street for your followers, then escape the angry Wolverine.",
+     [("Wolverine", 1)]),
+    ("Take your girlfriend to the restaurant for a date. No thug may spoil the evening.",
+     [("Thug", 4)]),
+    ("Buy new clothes and your first car at the show room. Beat the robbers who want your money.",
+     [("Robber", 3), ("SpiderMan", 1)]),
+    ("Visit your old school as a star and meet your teacher. Clear the bullies from the gate first.",
+     [("Bully", 3), ("Hulk", 1)]),
+    ("Free roam: the city is yours. Explore, fight and drive as you like.", []),
+]
