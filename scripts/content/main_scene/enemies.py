@@ -15,17 +15,18 @@ from scene_tools import comp, ref
 
 ORDER = 40
 
-# Per kind: (colour, health, atk, def, speed, big, stable). Big enemies punch within 4 units.
+# Per kind (also its figure model): (health, atk, def, speed, big, stable). Big enemies punch within
+# 4 units and kick or shoot.
 KINDS = {
-    "Thug": ((0.55, 0.22, 0.18, 1), 60, 6, 2, 3.6, False, False),
-    "GangMember": ((0.35, 0.3, 0.6, 1), 70, 7, 3, 3.8, False, False),
-    "Spider": ((0.15, 0.15, 0.2, 1), 120, 10, 5, 4.2, False, False),
-    "Guard": ((0.2, 0.3, 0.25, 1), 90, 8, 6, 3.4, False, False),
-    "Robber": ((0.4, 0.4, 0.4, 1), 80, 8, 4, 4.0, False, False),
-    "Bully": ((0.7, 0.45, 0.1, 1), 70, 7, 3, 3.8, False, False),
-    "Hulk": ((0.2, 0.55, 0.15, 1), 320, 16, 8, 3.0, True, True),
-    "SpiderMan": ((0.75, 0.1, 0.12, 1), 200, 14, 6, 4.6, False, False),
-    "Wolverine": ((0.75, 0.65, 0.1, 1), 240, 15, 7, 4.4, True, False),
+    "Thug": (60, 6, 2, 3.6, False, False),
+    "GangMember": (70, 7, 3, 3.8, False, False),
+    "Spider": (120, 10, 5, 4.2, False, False),
+    "Guard": (90, 8, 6, 3.4, False, False),
+    "Robber": (80, 8, 4, 4.0, False, False),
+    "Bully": (70, 7, 3, 3.8, False, False),
+    "Hulk": (320, 16, 8, 3.0, True, True),
+    "SpiderMan": (200, 14, 6, 4.6, False, False),
+    "Wolverine": (240, 15, 7, 4.4, True, False),
 }
 
 # Per level: the gang zone's name (the names in DetectPlayer's title-case list get that text), or
@@ -45,10 +46,11 @@ def capsule_centre(ground):
     return ground + CAPSULE_HEIGHT / 2
 
 
-def look(s, parent, colour, scale=1.0):
-    """The enemy's figure until the articulated figures land: a coloured capsule."""
-    s.obj("Model", parent, scale=(0.8 * scale, 0.9 * scale, 0.8 * scale),
-          components=[comp("MeshRenderer", shape="Capsule", color=list(colour))])
+def look(s, parent, model, scale=1.0, controller="fighter"):
+    """The character's figure: a model of content/figures/models.json posed by the fighter
+    animator, its feet on the ground below the capsule's centre. Returns the model object."""
+    return s.obj("Model", parent, position=(0, -CAPSULE_HEIGHT / 2, 0), scale=(scale, scale, scale),
+                 components=[comp("CharacterModel", model=model), comp("Animator", controller=controller)])
 
 
 def templates(s, group, level):
@@ -62,30 +64,34 @@ def templates(s, group, level):
         comp("ProjectileStatus", damage=10, damageMax=18, shooterTag="Enemy", flinch=True),
         comp("DestroyObjectC", duration=0.25)])
     bodies = {}
-    for kind, (colour, *_rest) in KINDS.items():
+    for kind in KINDS:
         body = s.obj(f"{kind}DeadBody", root, components=[comp("DeadBodyDestroy")])
-        s.obj("Model", body, position=(0, 0.5, 0), rotation=(90, 0, 0), scale=(0.8, 0.9, 0.8),
-              components=[comp("MeshRenderer", shape="Capsule", color=[c * 0.6 for c in colour[:3]] + [1])])
+        s.obj("Model", body, position=(0, 1.3 - CAPSULE_HEIGHT / 2, 0), components=[
+            comp("CharacterModel", model=kind),
+            comp("Animation", clip={"name": "die", "length": 1.2}, clips=[{"name": "die", "length": 1.2}])])
         bodies[kind] = body
     return root, punch, big_punch, bodies
 
 
 def enemy(s, group, kind, at, yaw, punch, big_punch, body, name=None):
-    colour, health, atk, defence, speed, big, stable = KINDS[kind]
+    health, atk, defence, speed, big, stable = KINDS[kind]
     x, y, z = at
     e = s.obj(name or kind, group, tag="Enemy", position=(x, capsule_centre(y), z), rotation=(0, yaw, 0))
     point = s.obj("AttackPoint", e, position=(0, 0, 0.9))
     brain = "AIsetC_ForBigEnemy" if big else "AIsetC"
+    model = look(s, e, kind)
     fields = dict(approachDistance=3.5 if big else 1.8, speed=speed, stability=stable,
-                  bulletPrefab=ref(big_punch if big else punch), attackPoint=ref(point))
+                  bulletPrefab=ref(big_punch if big else punch), attackPoint=ref(point), useMecanim=True,
+                  mainModel=ref(model))
     if big:
-        fields["MeleePrefab"] = ref(big_punch)
+        fields.update(MeleePrefab=ref(big_punch), attackAnimation=["Punch", "Kick"], fireAnimation="Shoot")
+    else:
+        fields.update(attackAnimation="Punch", attackAnimation1="Punch2")
     s.add_component(e, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
     s.add_component(e, comp("CharacterStatus", characterName=kind, maxHealth=health, health=health, atk=atk,
                             **{"def": defence}, deathBody=ref(body)))
     s.add_component(e, comp(brain, **fields))
     s.add_component(e, comp("AudioSource"))
-    look(s, e, colour, 1.3 if big else 1.0)
     return e
 
 
@@ -206,9 +212,9 @@ def walkers(s, city):
             s.add_component(w, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
             s.add_component(w, comp("NavMeshAgent", speed=1.2 + rng.random() * 0.6, stoppingDistance=0.2,
                                     baseOffset=CAPSULE_HEIGHT / 2))
-            s.add_component(w, comp("chasing", waypoint=ref(route), modee="waypoint", waypointNum=(side + 1) % 4))
-            colour = [0.3 + 0.6 * rng.random(), 0.3 + 0.6 * rng.random(), 0.3 + 0.6 * rng.random(), 1]
-            look(s, w, colour)
+            model = look(s, w, f"Bystander{n % 6}", controller="walker")
+            s.add_component(w, comp("chasing", waypoint=ref(route), modee="waypoint", waypointNum=(side + 1) % 4,
+                                    use_mechanim=True, mainmodal=ref(model)))
             n += 1
 
 
@@ -223,5 +229,5 @@ def bodyguards(s, city, player_root):
         s.add_component(g, comp("NavMeshAgent", speed=5.5, stoppingDistance=2.5, baseOffset=CAPSULE_HEIGHT / 2))
         s.add_component(g, comp("MoveTo", goal=ref(player_root)))
         s.add_component(g, comp("CharacterStatus", characterName="Bodyguard", maxHealth=400, health=400))
-        look(s, g, (0.08, 0.08, 0.1, 1), 1.1)
+        look(s, g, "Bodyguard")
     return group
