@@ -63,6 +63,12 @@ def templates(s, group, level):
         comp("SphereCollider", radius=1.1, isTrigger=True),
         comp("ProjectileStatus", damage=10, damageMax=18, shooterTag="Enemy", flinch=True),
         comp("DestroyObjectC", duration=0.25)])
+    # The big enemy's throw: a rock that flies straight for 1.2 s.
+    rock = s.obj("BigThrow", root, scale=(0.5, 0.5, 0.5), components=[
+        comp("SphereCollider", radius=0.6, isTrigger=True),
+        comp("ProjectileStatus", damage=8, damageMax=14, shooterTag="Enemy", flinch=True),
+        comp("BulletShotC", Speed=16, duration=1.2, shooterTag="Enemy"),
+        comp("MeshRenderer", shape="Sphere", color=[0.45, 0.4, 0.35, 1])])
     bodies = {}
     for kind in KINDS:
         body = s.obj(f"{kind}DeadBody", root, components=[comp("DeadBodyDestroy")])
@@ -70,18 +76,19 @@ def templates(s, group, level):
             comp("CharacterModel", model=kind),
             comp("Animation", clip={"name": "die", "length": 1.2}, clips=[{"name": "die", "length": 1.2}])])
         bodies[kind] = body
-    return root, punch, big_punch, bodies
+    return root, punch, big_punch, rock, bodies
 
 
-def enemy(s, group, kind, at, yaw, punch, big_punch, body, name=None):
+def enemy(s, group, kind, at, yaw, punch, big_punch, rock, body, name=None):
     health, atk, defence, speed, big, stable = KINDS[kind]
     x, y, z = at
     e = s.obj(name or kind, group, tag="Enemy", position=(x, capsule_centre(y), z), rotation=(0, yaw, 0))
     point = s.obj("AttackPoint", e, position=(0, 0, 0.9))
     brain = "AIsetC_ForBigEnemy" if big else "AIsetC"
     model = look(s, e, kind)
-    fields = dict(approachDistance=3.5 if big else 1.8, speed=speed, stability=stable,
-                  bulletPrefab=ref(big_punch if big else punch), attackPoint=ref(point), useMecanim=True,
+    # The Hulk throws rocks from up to 9 units and punches within 4; Wolverine fights close.
+    reach = (9.0 if kind == "Hulk" else 3.5) if big else 1.8
+    fields = dict(approachDistance=reach, speed=speed, stability=stable, bulletPrefab=ref(rock if big else punch), attackPoint=ref(point), useMecanim=True,
                   mainModel=ref(model))
     if big:
         fields.update(MeleePrefab=ref(big_punch), attackAnimation=["Punch", "Kick"], fireAnimation="Shoot")
@@ -138,7 +145,7 @@ def build(s, city):
     for level, ((_, targets), zone_name) in enumerate(zip(QUESTS[:10], GANG_ZONES)):
         group = s.obj(f"EnemiesLevel{level + 1}", root, active=False)
         area = city.anchor_named(f"EnemyArea{level}").position
-        _, punch, big_punch, bodies = templates(s, group, level)
+        _, punch, big_punch, rock, bodies = templates(s, group, level)
         rng = random.Random(city.seed + 4000 + level)
         route = guard_route(s, group, area, level) if level == GUARD_LEVEL else None
         if level == RESPAWN_LEVEL:
@@ -156,7 +163,7 @@ def build(s, city):
                 body = bodies[kind]
                 if level == RESPAWN_LEVEL and kind == "Robber":
                     body = s.obj("RobberRespawnBody", group, active=False, components=[comp("RespawnMonsterC")])
-                e = enemy(s, group, kind, at, yaw, punch, big_punch, body)
+                e = enemy(s, group, kind, at, yaw, punch, big_punch, rock, body)
                 if route:
                     s.add_component(e, comp("NavMeshAgent", speed=2.0, stoppingDistance=0.3,
                                             baseOffset=CAPSULE_HEIGHT / 2))
@@ -166,7 +173,7 @@ def build(s, city):
         if level == RESPAWN_LEVEL:
             # Respawned robbers are copies of this template, named "Robber" like the quest's target.
             tmpl_root = s.obj("RobberTemplate", group, active=False)
-            tmpl = enemy(s, tmpl_root, "Robber", area, 0, punch, big_punch, bodies["Robber"], name="Robber")
+            tmpl = enemy(s, tmpl_root, "Robber", area, 0, punch, big_punch, rock, bodies["Robber"], name="Robber")
             for kind, _e, body in made:
                 if kind == "Robber":
                     s.set_fields(body, "RespawnMonsterC", enemy=ref(tmpl), delay=3.0, randomPoint=4.0)
