@@ -49,14 +49,9 @@ void AdSdkManager::awake() {
 // Once, for the surviving manager.
 void AdSdkManager::start() {
   if (!sdk_) return;
-  sdk_->initialised.subscribe(this, &AdSdkManager::OnSdkInitialized);
+  sdk_->initialised.connect(*this, &AdSdkManager::OnSdkInitialized);
   sdk_->setSdkKey(SdkKey);
   sdk_->initialise();
-}
-
-void AdSdkManager::onDestroy() {
-  // Only the live manager subscribed, and it goes only with its world.
-  if (sdk_) sdk_->unsubscribeAll(this);
 }
 
 void AdSdkManager::OnSdkInitialized(const AdSdkConfiguration&) {
@@ -72,10 +67,10 @@ void AdSdkManager::OnSdkInitialized(const AdSdkConfiguration&) {
 // Interstitials. Displayed, clicked and revenue events are not acted upon.
 
 void AdSdkManager::InitializeInterstitialAds() {
-  sdk_->interstitial.loaded.subscribe(this, &AdSdkManager::OnInterstitialLoadedEvent);
-  sdk_->interstitial.loadFailed.subscribe(this, &AdSdkManager::OnInterstitialLoadFailedEvent);
-  sdk_->interstitial.displayFailed.subscribe(this, &AdSdkManager::OnInterstitialDisplayFailedEvent);
-  sdk_->interstitial.hidden.subscribe(this, &AdSdkManager::OnInterstitialHiddenEvent);
+  sdk_->interstitial.loaded.connect(*this, &AdSdkManager::OnInterstitialLoadedEvent);
+  sdk_->interstitial.loadFailed.connect(*this, &AdSdkManager::OnInterstitialLoadFailedEvent);
+  sdk_->interstitial.displayFailed.connect(*this, &AdSdkManager::OnInterstitialDisplayFailedEvent);
+  sdk_->interstitial.hidden.connect(*this, &AdSdkManager::OnInterstitialHiddenEvent);
   LoadInterstitial();
 }
 
@@ -114,11 +109,11 @@ void AdSdkManager::OnInterstitialHiddenEvent(const AdInfo&) {
 // Rewarded videos. Displayed, clicked and revenue events are not acted upon.
 
 void AdSdkManager::InitializeRewardedAds() {
-  sdk_->rewarded.loaded.subscribe(this, &AdSdkManager::OnRewardedAdLoadedEvent);
-  sdk_->rewarded.loadFailed.subscribe(this, &AdSdkManager::OnRewardedAdLoadFailedEvent);
-  sdk_->rewarded.displayFailed.subscribe(this, &AdSdkManager::OnRewardedAdDisplayFailedEvent);
-  sdk_->rewarded.hidden.subscribe(this, &AdSdkManager::OnRewardedAdHiddenEvent);
-  sdk_->rewarded.receivedReward.subscribe(this, &AdSdkManager::OnRewardedAdReceivedRewardEvent);
+  sdk_->rewarded.loaded.connect(*this, &AdSdkManager::OnRewardedAdLoadedEvent);
+  sdk_->rewarded.loadFailed.connect(*this, &AdSdkManager::OnRewardedAdLoadFailedEvent);
+  sdk_->rewarded.displayFailed.connect(*this, &AdSdkManager::OnRewardedAdDisplayFailedEvent);
+  sdk_->rewarded.hidden.connect(*this, &AdSdkManager::OnRewardedAdHiddenEvent);
+  sdk_->rewarded.receivedReward.connect(*this, &AdSdkManager::OnRewardedAdReceivedRewardEvent);
   LoadRewardedAd();
 }
 

@@ -59,7 +59,6 @@ class AdSdkManager : public Component {
  protected:
   void awake() override;
   void start() override;
-  void onDestroy() override;
 
  private:
   void OnSdkInitialized(const AdSdkConfiguration& configuration);

@@ -20,10 +20,9 @@ void JoystickEvent::start() {
 
 void JoystickEvent::onEnable() { subscribe(); }
 void JoystickEvent::onDisable() { unsubscribe(); }
-void JoystickEvent::onDestroy() { unsubscribe(); }
 
 void JoystickEvent::subscribe() {
-  if (moveId_) return;
+  if (move_.connected()) return;
   if (!joystick_) {
     UsefulFunctions* director = UsefulFunctions::Instance(world());
     GameObject* group = director ? director->joystic.get() : nullptr;
@@ -31,16 +30,13 @@ void JoystickEvent::subscribe() {
   }
   VirtualJoystick* stick = joystick_.get();
   if (!stick) return;
-  moveId_ = stick->onMove.add([this](const JoystickMove& m) { onMove(m); });
-  endId_ = stick->onMoveEnd.add([this](const JoystickMove& m) { onMoveEnd(m); });
+  move_ = stick->onMove.connect(*this, &JoystickEvent::onMove);
+  end_ = stick->onMoveEnd.connect(*this, &JoystickEvent::onMoveEnd);
 }
 
 void JoystickEvent::unsubscribe() {
-  if (VirtualJoystick* stick = joystick_.get()) {
-    if (moveId_) stick->onMove.remove(moveId_);
-    if (endId_) stick->onMoveEnd.remove(endId_);
-  }
-  moveId_ = endId_ = 0;
+  move_.disconnect();
+  end_.disconnect();
 }
 
 void JoystickEvent::onMove(const JoystickMove& move) {

@@ -4,6 +4,7 @@
 // it is pushed; on release the run stops. A jump mutes the push events (`isJumping`) for its
 // lock; the release still stops the run.
 #include "platform/core/reflect.hpp"
+#include "platform/core/signal.hpp"
 
 namespace sd {
 
@@ -24,7 +25,6 @@ class JoystickEvent : public Component {
   void start() override;
   void onEnable() override;
   void onDisable() override;
-  void onDestroy() override;
 
  private:
   void subscribe();
@@ -32,7 +32,7 @@ class JoystickEvent : public Component {
 
   Handle<Animator> animator_;
   Handle<VirtualJoystick> joystick_;
-  int moveId_ = 0, endId_ = 0;
+  Connection move_, end_;  // end by themselves when this component goes
 };
 
 }  // namespace sd

@@ -56,14 +56,6 @@ void AdSdk::addUnits(const std::vector<AdUnitSettings>& units) {
 
 AdSdk::~AdSdk() = default;
 
-void AdSdk::unsubscribeAll(const void* owner) {
-  initialised.unsubscribe(owner);
-  interstitial.unsubscribe(owner);
-  rewarded.unsubscribe(owner);
-  banner.unsubscribe(owner);
-  mrec.unsubscribe(owner);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
@@ -315,19 +307,19 @@ void AdSdk::frameUpdate(float) {
 void AdSdk::queue(EventKind kind, Unit* unit, AdError error) { queue_.push_back(Queued{kind, unit, error}); }
 
 void AdSdk::deliver(const Queued& q) {
-  if (q.kind == EventKind::Initialised) return initialised.raise(AdSdkConfiguration{keyAccepted_});
+  if (q.kind == EventKind::Initialised) return initialised(AdSdkConfiguration{keyAccepted_});
   const AdInfo& info = q.unit->info;
   if (q.unit->isView()) {
     ViewAdEvents& e = info.format == AdFormat::Banner ? banner : mrec;
     switch (q.kind) {
       case EventKind::Loaded:
-        return e.loaded.raise(info);
+        return e.loaded(info);
       case EventKind::LoadFailed:
-        return e.loadFailed.raise(info.adUnitId, q.error);
+        return e.loadFailed(info.adUnitId, q.error);
       case EventKind::Clicked:
-        return e.clicked.raise(info);
+        return e.clicked(info);
       case EventKind::RevenuePaid:
-        return e.revenuePaid.raise(info);
+        return e.revenuePaid(info);
       default:
         return;
     }
@@ -336,21 +328,21 @@ void AdSdk::deliver(const Queued& q) {
       info.format == AdFormat::Rewarded ? static_cast<FullscreenAdEvents&>(rewarded) : interstitial;
   switch (q.kind) {
     case EventKind::Loaded:
-      return e.loaded.raise(info);
+      return e.loaded(info);
     case EventKind::LoadFailed:
-      return e.loadFailed.raise(info.adUnitId, q.error);
+      return e.loadFailed(info.adUnitId, q.error);
     case EventKind::DisplayFailed:
-      return e.displayFailed.raise(q.error, info);
+      return e.displayFailed(q.error, info);
     case EventKind::Displayed:
-      return e.displayed.raise(info);
+      return e.displayed(info);
     case EventKind::Clicked:
-      return e.clicked.raise(info);
+      return e.clicked(info);
     case EventKind::Hidden:
-      return e.hidden.raise(info);
+      return e.hidden(info);
     case EventKind::ReceivedReward:
-      return rewarded.receivedReward.raise(AdReward{}, info);
+      return rewarded.receivedReward(AdReward{}, info);
     case EventKind::RevenuePaid:
-      return e.revenuePaid.raise(info);
+      return e.revenuePaid(info);
     case EventKind::Initialised:
       return;
   }

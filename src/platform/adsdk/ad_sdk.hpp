@@ -37,13 +37,11 @@ class AdSdk final : public Subsystem {
   AdSdk& operator=(const AdSdk&) = delete;
 
   // --- events ---------------------------------------------------------------------------------
-  AdEvent<AdSdkConfiguration> initialised;  // once, initialiseSeconds after initialise()
+  Signal<AdSdkConfiguration> initialised;  // once, initialiseSeconds after initialise()
   FullscreenAdEvents interstitial;
   RewardedAdEvents rewarded;
   ViewAdEvents banner;
   ViewAdEvents mrec;
-  // Removes every handler `owner` subscribed (a component going away).
-  void unsubscribeAll(const void* owner);
 
   // --- set-up ---------------------------------------------------------------------------------
   void setSdkKey(std::string_view key);  // before initialise

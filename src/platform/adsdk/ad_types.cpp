@@ -16,26 +16,4 @@ const char* adFormatName(AdFormat format) {
   return "?";
 }
 
-void FullscreenAdEvents::unsubscribe(const void* owner) {
-  loaded.unsubscribe(owner);
-  loadFailed.unsubscribe(owner);
-  displayFailed.unsubscribe(owner);
-  displayed.unsubscribe(owner);
-  clicked.unsubscribe(owner);
-  hidden.unsubscribe(owner);
-  revenuePaid.unsubscribe(owner);
-}
-
-void RewardedAdEvents::unsubscribe(const void* owner) {
-  FullscreenAdEvents::unsubscribe(owner);
-  receivedReward.unsubscribe(owner);
-}
-
-void ViewAdEvents::unsubscribe(const void* owner) {
-  loaded.unsubscribe(owner);
-  loadFailed.unsubscribe(owner);
-  clicked.unsubscribe(owner);
-  revenuePaid.unsubscribe(owner);
-}
-
 }  // namespace sd

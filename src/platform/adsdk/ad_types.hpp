@@ -1,10 +1,11 @@
 #pragma once
 // The values and events of the ad SDK (ad_sdk.hpp).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/signal.hpp"
 
 namespace sd {
 
@@ -46,61 +47,30 @@ struct AdSdkConfiguration {
   bool keyAccepted = false;  // false: every load fails with InvalidSdkKey
 };
 
-// A list of handlers for one event. Handlers run on the main thread, in subscription order,
-// when the SDK delivers its queued events (AdSdk::frameUpdate); `owner` identifies them for
-// unsubscribeAll.
-template <class... Args>
-class AdEvent {
- public:
-  using Handler = std::function<void(const Args&...)>;
-  void subscribe(const void* owner, Handler handler) { handlers_.push_back({owner, std::move(handler)}); }
-  template <class T>
-  void subscribe(T* owner, void (T::*handler)(const Args&...)) {
-    subscribe(static_cast<const void*>(owner),
-              Handler([owner, handler](const Args&... a) { (owner->*handler)(a...); }));
-  }
-  // Not from inside a handler of this event.
-  void unsubscribe(const void* owner) {
-    std::erase_if(handlers_, [owner](const Entry& e) { return e.owner == owner; });
-  }
-  // Handlers subscribed while it runs wait for the next raise.
-  void raise(const Args&... args) const {
-    const size_t n = handlers_.size();
-    for (size_t i = 0; i < n; ++i) handlers_[i].fn(args...);
-  }
-
- private:
-  struct Entry {
-    const void* owner;
-    Handler fn;
-  };
-  std::vector<Entry> handlers_;
-};
-
+// The events are signals (platform/core/signal.hpp). They run on the main thread, in
+// connection order, when the SDK delivers its queued events (AdSdk::frameUpdate); a component's
+// handlers end when it is destroyed.
 struct FullscreenAdEvents {
-  AdEvent<AdInfo> loaded;
-  AdEvent<std::string, AdError> loadFailed;  // the unit and why
-  AdEvent<AdError, AdInfo> displayFailed;
-  AdEvent<AdInfo> displayed;
-  AdEvent<AdInfo> clicked;
-  AdEvent<AdInfo> hidden;  // the user closed it
-  AdEvent<AdInfo> revenuePaid;
-  void unsubscribe(const void* owner);
+  Signal<AdInfo> loaded;
+  Signal<std::string, AdError> loadFailed;  // the unit and why
+  Signal<AdError, AdInfo> displayFailed;
+  Signal<AdInfo> displayed;
+  Signal<AdInfo> clicked;
+  Signal<AdInfo> hidden;  // the user closed it
+  Signal<AdInfo> revenuePaid;
 };
 
 struct RewardedAdEvents : FullscreenAdEvents {
   // Only when the user watched the video to the end of its countdown.
-  AdEvent<AdReward, AdInfo> receivedReward;
-  void unsubscribe(const void* owner);
+  Signal<AdReward, AdInfo> receivedReward;
 };
 
 // Banners and medium rectangles.
 struct ViewAdEvents {
-  AdEvent<AdInfo> loaded;
-  AdEvent<std::string, AdError> loadFailed;
-  AdEvent<AdInfo> clicked;
-  AdEvent<AdInfo> revenuePaid;
-  void unsubscribe(const void* owner);
+  Signal<AdInfo> loaded;
+  Signal<std::string, AdError> loadFailed;
+  Signal<AdInfo> clicked;
+  Signal<AdInfo> revenuePaid;
 };
 
 }  // namespace sd

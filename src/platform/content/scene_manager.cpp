@@ -106,10 +106,7 @@ void SceneManager::switchIn(Request& r) {
   world_.activateBuilt(r.builder->built());
   r.op->progress = 1;
   r.op->isDone = true;
-  for (size_t i = 0; i < listeners_.size(); ++i) {
-    auto fn = listeners_[i].second;  // a listener may remove itself
-    fn(*scene, r.mode);
-  }
+  sceneLoaded(*scene, r.mode);
 }
 
 void SceneManager::unloadScene(Scene& scene) {
@@ -159,14 +156,5 @@ std::vector<Scene*> SceneManager::openScenes() const {
 }
 
 int SceneManager::sceneCountInBuildSettings() const { return static_cast<int>(content_.buildOrder().size()); }
-
-int SceneManager::addLoadedListener(LoadedListener fn) {
-  listeners_.emplace_back(nextListener_, std::move(fn));
-  return nextListener_++;
-}
-
-void SceneManager::removeLoadedListener(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
 
 }  // namespace sd

@@ -9,6 +9,7 @@
 
 #include "platform/content/object_tree.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/core/signal.hpp"
 
 namespace sd {
 
@@ -41,9 +42,8 @@ class SceneManager {
   std::vector<Scene*> openScenes() const;
   int sceneCountInBuildSettings() const;
 
-  using LoadedListener = std::function<void(Scene&, LoadSceneMode)>;
-  int addLoadedListener(LoadedListener fn);
-  void removeLoadedListener(int id);
+  // After a scene's objects came to life (awake and onEnable ran), before their start.
+  Signal<Scene&, LoadSceneMode> sceneLoaded;
 
   // Objects built per frame by asynchronous loads.
   size_t objectsPerFrame = 500;
@@ -63,8 +63,6 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   std::vector<std::unique_ptr<Request>> requests_;
-  std::vector<std::pair<int, LoadedListener>> listeners_;
-  int nextListener_ = 1;
 };
 
 }  // namespace sd

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/core/handle.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/core/subsystem.hpp"
 #include "platform/input/input.hpp"
 #include "platform/math/vec.hpp"
 #include "platform/physics/layers.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace sd {
 

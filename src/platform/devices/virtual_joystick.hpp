@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "platform/core/enum_codec.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/ui/pointer_target.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace sd {
 

@@ -23,9 +23,8 @@ Navigation::Navigation(World& world, NavMeshSettings settings)
   queries_->filter.setIncludeFlags(kNavWalkable);
   queries_->filter.setExcludeFlags(0);
   queries_->pathScratch.resize(kMaxAgentPath);
-  // The world destroys its scene manager before its services, so this listener can never
-  // reach a destroyed service and is not removed.
-  world_.scenes().addLoadedListener([this](Scene&, LoadSceneMode) { dirty_ = true; });
+  sceneLoaded_ =
+      ScopedConnection(world_.scenes().sceneLoaded.connect([this](Scene&, LoadSceneMode) { dirty_ = true; }));
 }
 
 Navigation::~Navigation() = default;

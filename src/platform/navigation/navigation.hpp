@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/signal.hpp"
 #include "platform/core/subsystem.hpp"
 #include "platform/navigation/nav_mesh_builder.hpp"
 
@@ -62,6 +63,7 @@ class Navigation final : public Subsystem {
   std::optional<std::vector<NavBox>> fixedGeometry_;
   std::vector<NavBox> builtFrom_;
   bool dirty_ = true;
+  ScopedConnection sceneLoaded_;  // marks the mesh dirty
   bool built_ = false;
   bool fromCache_ = false;
   std::filesystem::path cacheFolder_;

@@ -21,7 +21,7 @@
 
 #include "platform/clock/wall_clock.hpp"
 #include "platform/core/reflect.hpp"
-#include "platform/ui/signal.hpp"
+#include "platform/core/signal.hpp"
 
 namespace sd {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/core/reflect.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace sd {
 
@@ -43,9 +43,14 @@ class ClickEvent {
  public:
   std::vector<ButtonBinding> bindings;
 
-  int addListener(std::function<void()> fn) { return listeners_.add(std::move(fn)); }
-  void removeListener(int id) { listeners_.remove(id); }
-  void removeAllListeners() { listeners_.clear(); }
+  // Listeners of code, run after the bindings; one with an owner ends when the owner goes.
+  Connection addListener(std::function<void()> fn) { return listeners_.connect(std::move(fn)); }
+  Connection addListener(const Object& owner, std::function<void()> fn) {
+    return listeners_.connect(owner, std::move(fn));
+  }
+  void removeAllListeners() { listeners_.disconnectAll(); }
+  // In a routine: `co_await button.onClick.next()` waits for the next click.
+  SignalAwaiter<> next() { return listeners_.next(); }
 
   // Looks every binding up; one log line for each that cannot be bound.
   void bind(const GameObject& owner);

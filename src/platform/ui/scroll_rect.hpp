@@ -4,8 +4,8 @@
 // never moves past its edges. A drag that starts on a button inside the view becomes a scroll
 // once the finger has travelled the event system's drag threshold.
 #include "platform/camera/rect.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/ui/pointer_target.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace sd {
 

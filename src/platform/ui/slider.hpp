@@ -2,8 +2,8 @@
 // A value between minValue and maxValue shown by a fill and a handle, and set by dragging
 // across the slider's rectangle.
 #include "platform/core/enum_codec.hpp"
+#include "platform/core/signal.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/signal.hpp"
 
 namespace sd {
 

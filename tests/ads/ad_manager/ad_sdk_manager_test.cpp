@@ -87,7 +87,7 @@ TEST_F(AdManagerTest, LoadBackOffDoublesUpTo64SecondsAndResetsAfterASuccess) {
   std::vector<int32_t> attempts;
   AdSdkManager& m = addManager();
   world.step(kDt);  // initialised: the manager subscribes and asks for the first load
-  sdk.interstitial.loadFailed.subscribe(this, [&](const std::string&, const AdError&) {
+  sdk.interstitial.loadFailed.connect([&](const std::string&, const AdError&) {
     failures.push_back(world.time().unscaledTime);
     attempts.push_back(m.interstitialRetryAttempt);  // the manager's handler has run
   });

@@ -25,28 +25,26 @@ struct Journal {
       events.push_back(std::move(e));
       times.push_back(time.unscaledTime);
     };
-    sdk.initialised.subscribe(this, [note](const AdSdkConfiguration&) { note("init"); });
+    sdk.initialised.connect([note](const AdSdkConfiguration&) { note("init"); });
     const auto fullscreen = [&](FullscreenAdEvents& e, std::string f) {
-      e.loaded.subscribe(this, [note, f](const AdInfo&) { note(f + ":loaded"); });
-      e.loadFailed.subscribe(this, [this, note, f](const std::string&, const AdError& err) {
+      e.loaded.connect([note, f](const AdInfo&) { note(f + ":loaded"); });
+      e.loadFailed.connect([this, note, f](const std::string&, const AdError& err) {
         errors.push_back(err.code);
         note(f + ":loadFailed");
       });
-      e.displayFailed.subscribe(this, [this, note, f](const AdError& err, const AdInfo&) {
+      e.displayFailed.connect([this, note, f](const AdError& err, const AdInfo&) {
         errors.push_back(err.code);
         note(f + ":displayFailed");
       });
-      e.displayed.subscribe(this, [note, f](const AdInfo&) { note(f + ":displayed"); });
-      e.hidden.subscribe(this, [note, f](const AdInfo&) { note(f + ":hidden"); });
+      e.displayed.connect([note, f](const AdInfo&) { note(f + ":displayed"); });
+      e.hidden.connect([note, f](const AdInfo&) { note(f + ":hidden"); });
     };
     fullscreen(sdk.interstitial, "inter");
     fullscreen(sdk.rewarded, "reward");
-    sdk.rewarded.receivedReward.subscribe(this,
-                                          [note](const AdReward&, const AdInfo&) { note("reward:reward"); });
-    sdk.banner.loaded.subscribe(this, [note](const AdInfo&) { note("banner:loaded"); });
-    sdk.mrec.loaded.subscribe(this, [note](const AdInfo&) { note("mrec:loaded"); });
-    sdk.mrec.loadFailed.subscribe(this,
-                                  [note](const std::string&, const AdError&) { note("mrec:loadFailed"); });
+    sdk.rewarded.receivedReward.connect([note](const AdReward&, const AdInfo&) { note("reward:reward"); });
+    sdk.banner.loaded.connect([note](const AdInfo&) { note("banner:loaded"); });
+    sdk.mrec.loaded.connect([note](const AdInfo&) { note("mrec:loaded"); });
+    sdk.mrec.loadFailed.connect([note](const std::string&, const AdError&) { note("mrec:loadFailed"); });
   }
   size_t count(std::string_view e) const {
     return static_cast<size_t>(std::count(events.begin(), events.end(), e));

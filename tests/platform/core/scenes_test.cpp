@@ -47,7 +47,7 @@ std::vector<std::string> openSceneNames(World& w) {
 TEST(Scenes, SingleLoadReplacesTheOpenScenesAtTheEndOfTheFrame) {
   World world(fixtures());
   int loaded = 0;
-  world.scenes().addLoadedListener([&](Scene& s, LoadSceneMode) {
+  world.scenes().sceneLoaded.connect([&](Scene& s, LoadSceneMode) {
     ++loaded;
     EXPECT_EQ(s.name(), world.scenes().activeScene()->name());
   });
@@ -77,7 +77,7 @@ TEST(Scenes, SingleLoadReplacesTheOpenScenesAtTheEndOfTheFrame) {
 TEST(Scenes, TheLaterOfTwoSingleLoadsInOneFrameWins) {
   World world(fixtures());
   std::vector<std::string> loaded;
-  world.scenes().addLoadedListener([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+  world.scenes().sceneLoaded.connect([&](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
   world.scenes().loadScene("First");
   world.scenes().loadScene("Second");
   world.step(kDt);

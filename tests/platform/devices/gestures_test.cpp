@@ -31,11 +31,11 @@ struct GestureScene {
     auto name = [](const Gesture& g) {
       return g.pickedObject ? g.pickedObject->name : std::string("nothing");
     };
-    gestures.onTouchStart.add([this, name](const Gesture& g) { log.push_back("start " + name(g)); });
-    gestures.onTouchDown.add([this, name](const Gesture& g) {
+    gestures.onTouchStart.connect([this, name](const Gesture& g) { log.push_back("start " + name(g)); });
+    gestures.onTouchDown.connect([this, name](const Gesture& g) {
       log.push_back("down " + std::to_string(g.fingerIndex) + " " + name(g));
     });
-    gestures.onTouchUp.add([this, name](const Gesture& g) { log.push_back("up " + name(g)); });
+    gestures.onTouchUp.connect([this, name](const Gesture& g) { log.push_back("up " + name(g)); });
     world.step(kDt);
   }
   GameObject& target(std::string name, Vec3 at) {

@@ -48,10 +48,10 @@ struct JoystickScene {
     knob.transform().setParent(&area.transform(), false);
     thumb = &knob.addComponent<RectTransform>();
     stick->thumb = thumb;
-    stick->onMove.add([this](const JoystickMove& m) {
+    stick->onMove.connect([this](const JoystickMove& m) {
       events.push_back(fmt::format("move {} {:.2f},{:.2f}", m.joystickName, m.axis.x, m.axis.y));
     });
-    stick->onMoveEnd.add(
+    stick->onMoveEnd.connect(
         [this](const JoystickMove& m) { events.push_back(fmt::format("end {}", m.joystickName)); });
     world.step(kDt);
   }

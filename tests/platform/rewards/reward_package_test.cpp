@@ -38,7 +38,7 @@ TEST(DailyRewards, ReadsItsSettingsAndSaysWhenItKnowsTheDate) {
   EXPECT_TRUE(w.daily->keepOpen);
   EXPECT_EQ(w.timed->slots.size(), 2u);
   int initialised = 0;
-  w.daily->onInitialize.add([&](bool error, const std::string&) {
+  w.daily->onInitialize.connect([&](bool error, const std::string&) {
     EXPECT_FALSE(error);
     ++initialised;
   });
@@ -51,7 +51,7 @@ TEST(DailyRewards, TheCalendarFollowsTheDays) {
   RewardWorld w;
   DailyRewards& d = *w.daily;
   std::vector<std::pair<int, int>> claims;  // (day claimed, last claimed day seen by the event)
-  d.onClaimPrize.add([&](int day) { claims.emplace_back(day, d.lastReward); });
+  d.onClaimPrize.connect([&](int day) { claims.emplace_back(day, d.lastReward); });
   struct Step {
     LocalSeconds advance;
     int due, last;  // after CheckRewards
@@ -93,7 +93,7 @@ TEST(DailyRewards, CountsDownToTheNextMidnightAndRefusesAClaimWithNothingDue) {
   EXPECT_EQ(d.GetFormattedTime(), "6:52:29");
   log::Capture logged;
   int fired = 0;
-  d.onClaimPrize.add([&](int) { ++fired; });
+  d.onClaimPrize.connect([&](int) { ++fired; });
   d.ClaimPrize();
   EXPECT_EQ(fired, 0);
   EXPECT_TRUE(logged.contains("no reward is due"));

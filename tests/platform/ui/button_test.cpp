@@ -147,11 +147,11 @@ TEST(ButtonBindings, ListenersAddedByCodeRunAfterTheSceneBindings) {
   ButtonScene s;
   Button& play = *s.world.find("Canvas/Play")->getComponent<Button>();
   std::vector<std::string> order;
-  int second = 0;
+  Connection second;
   play.onClick.addListener([&] { order.push_back("count=" + std::to_string(s.probe->count)); });
   second = play.onClick.addListener([&] {
     order.push_back("once");
-    play.onClick.removeListener(second);  // a listener may remove itself while it runs
+    second.disconnect();  // a listener may remove itself while it runs
   });
   s.click("Canvas/Play");
   s.click("Canvas/Play");

@@ -22,7 +22,7 @@ struct SliderScene : UiWorld {
     slider->maxValue = 100;
     fill = &element("Fill", r, {0, 0}, {0, 0});
     slider->fillRect = fill;
-    slider->onValueChanged.add([this](float v) { heard.push_back(v); });
+    slider->onValueChanged.connect([this](float v) { heard.push_back(v); });
     step();
   }
   Slider* slider = nullptr;
