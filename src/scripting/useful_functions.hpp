@@ -1,14 +1,26 @@
 #pragma once
-// The scene director: the hub through which the story drives the city scene. So far it holds
-// what the quest controller relies on (HUD switching, the opening cut-scene, the level's
-// outcome); the vehicle switch, guidance, conversations and story sequences come later.
+// The scene director: the hub through which the story drives the city scene. It holds what the
+// story switches on and off, and offers the switch between walking and driving (with the
+// run-wide driving flag), HUD switching, guidance (the level's targets the arrows point at) and
+// the level's outcome. The story's timed sequences run on it.
+//
+// Modes: walking (player, walking camera and joystick on, car controls canvas disabled, the
+// walking arrow's model shown) and driving (vehicle set and driving camera on, player and
+// joystick off, car controls canvas enabled, the driving arrow's model shown). EnableVehicle
+// goes from walking to driving, EnablePlayer back; the vehicle stays where it was left.
+#include <string>
 #include <vector>
 
 #include "platform/core/reflect.hpp"
 
 namespace sd {
 
+class Button;
 class Canvas;
+class Image;
+class Slider;
+class Text;
+class VirtualJoystick;
 
 // One level's opening cut-scene set and how long it runs.
 struct StartCutscene_class {
@@ -17,33 +29,214 @@ struct StartCutscene_class {
   static void describe(Describer<StartCutscene_class>& d);
 };
 
+// One level's guidance targets, in the order the player reaches them.
+struct ArrowTargets {
+  std::vector<Handle<GameObject>> targets;
+  static void describe(Describer<ArrowTargets>& d);
+};
+
+// A conversation: its lines alternate between two speakers unless isTwoPerson is false.
+struct Conversations {
+  std::string person1Image;  // picture names
+  std::string person2Image;
+  std::vector<std::string> convoText;
+  bool isTwoPerson = true;
+  static void describe(Describer<Conversations>& d);
+};
+
 class UsefulFunctions : public Component {
  public:
   // The scene's director, looked up by type when nothing live is cached; null when none.
   static UsefulFunctions* Instance(World& world);
-  // True while the player drives. Run-wide: it keeps its value across scene loads.
+  // True while the player drives. Run-wide: it keeps its value across scene loads, and only
+  // EnableCarControls and DisableCarControls change it.
   static bool& car(World& world);
 
+  // --- scene references, in the scene's order --------------------------------------------------
+  Handle<GameObject> vehicleCamera;
+  Handle<GameObject> joystickk;  // walking controls, shown again on leaving a vehicle
+  Handle<GameObject> PlayerVehicleParent;
+  Handle<GameObject> PlayerCamera;
   std::vector<StartCutscene_class> strtCutscenes;  // by story position
+  std::vector<int> activePlayerIndex;              // the character model of each level
   Handle<GameObject> player;                       // the walking player
-  Handle<GameObject> bodyguardsFollow;             // hidden during the first level's cut-scene
+  Handle<GameObject> playerpos;                    // where the player gets out of a vehicle
+  Handle<GameObject> _carSceneManager;             // held for the scene
   Handle<Canvas> canvas_hud;
   Handle<GameObject> joystic;  // the joystick group; its first child carries the joystick
   Handle<Canvas> carControlsCanvas;
+  std::vector<ArrowTargets> arrowTargets;  // by story position
+  std::vector<Handle<GameObject>> currentTargets;
+  int currentTargetIndex = 0;
+  Handle<GameObject> arrow;     // the walking arrow (tag "arrow"), found at start
+  Handle<GameObject> arrowCar;  // the driving arrow (tag "arrowCar"), found at start
+  Handle<GameObject> converationPanel;
+  Handle<Text> conversText;
+  Handle<Image> person1Image;
+  Handle<Image> person2Image;
+  Handle<GameObject> shopCutscene;  // held for the scene
+  Handle<GameObject> buyCanvas;
+  std::vector<Handle<GameObject>> vehiclePosition;  // the main vehicle's start, by story position
+  Handle<GameObject> mainVehicle;
+  std::string doorOpenRight;   // the state PlayMainDoorAnim plays
+  std::string doorCloseRight;  // held for the scene
+  Handle<GameObject> mainDoorAnim;
+  Handle<GameObject> carCutscene_parent;  // held for the scene
+  Handle<VirtualJoystick> moveJoystick;
+  Handle<GameObject> audience;  // held for the scene
+  Handle<GameObject> explosionPrtcles_parent;
+  Handle<GameObject> dancingPlayer;
+  Handle<GameObject> danceFollowCam;
+  Handle<GameObject> bodyguardsFollow;
+  Handle<GameObject> bodyguardsOnStage;
+  Conversations playerWithcamMan_Convo;
+  Handle<GameObject> handshakePlayer;
+  Handle<GameObject> handshake_cameraMan;
+  Handle<GameObject> panel_camera;
+  Handle<GameObject> camManSnapPos;
+  Handle<GameObject> playerWithPos;
+  Handle<GameObject> snapImage_Parent;
+  Handle<GameObject> snapPictureCamera;
+  Handle<Button> camButton;
+  Handle<GameObject> camAnglePoint1;
+  Handle<GameObject> camAnglePoint2;
+  Handle<GameObject> officeDoor;
+  Handle<GameObject> cameraManSitting;
+  Handle<GameObject> playerSitInOffice;
+  Handle<GameObject> officeCutsceneParent;
+  Handle<GameObject> cameraManWalkinglvl4;
+  Handle<GameObject> uploadPanel;
+  Handle<Slider> uploadSlider;
+  bool isUpload = false;
+  Handle<Button> uploadBtn;
+  Handle<Image> poinOutImg;
+  Handle<Text> likeText;
+  Handle<Text> subscriberText;
+  Handle<Text> followText;
+  bool increaseSocialMedia = false;
+  std::vector<Handle<GameObject>> aiFollowPlayer;  // held for the scene
+  Handle<GameObject> followPoint;                  // held for the scene
+  Handle<GameObject> fearGirl;
+  Handle<GameObject> fearMan;
+  Handle<GameObject> sideCamera;
+  Handle<GameObject> sideCamera2;
+  Handle<GameObject> playerThrowSpider;
+  Handle<GameObject> playerThrowSpider2;
+  Handle<GameObject> dropSpider;
+  Handle<GameObject> dropSpider2;
+  Handle<GameObject> frontCamWithStand;
+  Conversations talkOnFrontCam;
+  Conversations sayThanks;
+  bool isFirsPerson = false;
+  bool finishLevel = false;  // the next conversation to end in level 5 completes it
+  Handle<GameObject> officeDoorAnim;
+  Handle<GameObject> cameraManFollowing;
+  Handle<GameObject> gfFollowing;
+  Handle<GameObject> sitingPlayerAndGf;
+  Conversations talkWithGF_convo;
+  Handle<GameObject> shopMainGate;
+  Handle<GameObject> followingGflvl7;
+  Handle<GameObject> showRoomCars;
+  Handle<Button> buy_button;
+  Handle<GameObject> buyPanel;
+  Handle<GameObject> buyCloth_p;
+  Handle<GameObject> buyCar_p;
+  Handle<GameObject> garageGate;
+  bool isCloth = false;
+  Handle<GameObject> camAnglePoint1lvl8;
+  Handle<GameObject> camAnglePoint2lvl8;
+  Handle<GameObject> schoolDoor;
+  Handle<GameObject> schoolInnerDoor;
+  Handle<GameObject> handshakeParent;
+  Handle<GameObject> teacherIdle;
+  Handle<GameObject> camManFollowinglvl9;
+  Handle<GameObject> camManTakingSnaplvl9;
+  Handle<GameObject> ClassRoomcamera;
+  Handle<GameObject> check;
+  Handle<GameObject> teacherHandshake;
+  Handle<GameObject> playerhandshakelvl10;
+  Handle<GameObject> cameraManFollowingLvl10;
+  Handle<GameObject> cameraManSittingLvl10;
+  Handle<GameObject> playerSitInOfficeLvl10;
+  Handle<GameObject> officeCutsceneParentLvl10;
 
-  void EnableCanvas_Hud();
-  void DisableCanvas_Hud();
-  // The level's opening cut-scene, then the quest statement in the controller's information
-  // box. A timed sequence: run it with startRoutine on this director.
-  Routine StartLevelCutscene();
+  // --- guidance and outcome -------------------------------------------------------------------
+  // Points both arrows at target `index` and activates it; an index past the end, or a target
+  // that is gone, changes nothing.
+  void SetArrowTarget(int index);
+  // The main vehicle to the marker's world position, with the marker's local rotation.
+  void ChangeVehiclePosition(GameObject* newPos);
   // The story declares the level won; the quest controller completes it on its next frame.
   void SuccessLevel();
   void GameFail();
+
+  // --- walking and driving --------------------------------------------------------------------
+  void EnableVehicle();
+  void EnablePlayer();
+  void EnableCarControls();
+  void DisableCarControls();
+  void ChangePlayerPos();
+  // Freezes the main vehicle's position (its rotation stays free); MoveCar clears every
+  // constraint of its body.
+  void StopCar();
+  void MoveCar();
+
+  // --- HUD and panels -------------------------------------------------------------------------
+  void EnableCanvas_Hud();
+  void DisableCanvas_Hud();
+  void EnableCameraPanel();
+  void DisableCameraPanel();
+  void AlignPictureCamera();
+  void EnableBuyPanel();
+  void DisableBuyPanel();
+  void EnableShoppingCanvas() { DisableCanvas_Hud(); }
+  void DisableShoppingCanvas() { EnableCanvas_Hud(); }
+  void FinishToShop();
+
+  // --- entry points for the scene's buttons and animation events ------------------------------
+  void EnableObjects(GameObject* o);
+  void DisableObjects(GameObject* o);
+  void DisableButton(Button* b);
+  void PlayMainDoorAnim();
+  void ChangeTigerSize();
+
+  // --- the story's timed sequences ------------------------------------------------------------
+  // The level's opening cut-scene, then the quest statement in the controller's information
+  // box. A timed sequence: run it with startRoutine on this director.
+  Routine StartLevelCutscene();
+  // The sequences of the story levels' scenes that the zones and buttons start. They are the
+  // story's next piece of work: until it lands each logs one line and does nothing.
+  void StartConversations(const Conversations& c);
+  void startStageShow();
+  void MeetWithCameraMan();
+  void StartSnapCutscene();
+  void StuntCutScene();
+  void DetectStuntVehicle();
+  void OpenOfficeDoor();
+  void OfficeCutsceneLvl4();
+  void FearGirl();
+  void EnableFrontCam();
+  void SitAndTalkRestaurant();
+  void SchoolMeetCutscene();
+  void Cam_Btn_Click();
+  void BuyBtn_Click();
+  void StartUpload_BtnClick();
+  void StartDance();
+  void Temp_Buy_Panel();
+  void DisableJoyStick();
+  void OpenDoor();
+  void OpenKitchenDoor();
+  void PickLagguage();
 
   static void describe(Describer<UsefulFunctions>& d);
 
  protected:
   void start() override;
+
+ private:
+  void notBuiltYet(const char* sequence) const;
+  void dropJoystickFinger();
+  void showArrowModels(bool walking);
 };
 
 }  // namespace sd

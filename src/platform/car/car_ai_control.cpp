@@ -60,26 +60,66 @@ float CarAIControl::zoneLimit() const {
   return limit;
 }
 
+GameObject* CarAIControl::point(int index) const {
+  const int n = waypointCount();
+  if (n == 0) return nullptr;
+  if (index < 0 || index >= n) {
+    if (!loop) return nullptr;
+    index = (index % n + n) % n;
+  }
+  return points_[static_cast<size_t>(index)].get();
+}
+
+namespace {
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
 void CarAIControl::fixedUpdate() {
   CarController* car = car_.get();
   if (!car || waypointIndex < 0) return;
   const Transform& self = transform();
-  GameObject* target = points_[static_cast<size_t>(waypointIndex)].get();
-  if (target && distance(target->transform().position(), self.position()) < reachRadius) {
-    if (waypointIndex + 1 < waypointCount()) {
-      ++waypointIndex;
-    } else if (loop) {
-      waypointIndex = 0;
-    } else {
-      target = nullptr;  // the route is done
+  const Vec3 here = self.position();
+  GameObject* target = point(waypointIndex);
+  // A waypoint is passed once the car is near it or beyond it along its segment.
+  if (target) {
+    const Vec3 b = target->transform().position();
+    GameObject* prev = point(waypointIndex - 1);
+    const Vec3 dir = prev ? flat(b - prev->transform().position()).normalized() : Vec3{};
+    const bool beyond = prev && dot(flat(here - b), dir) > 0;
+    if (distance(flat(b), flat(here)) < reachRadius || beyond) {
+      if (waypointIndex + 1 < waypointCount()) {
+        target = point(++waypointIndex);
+      } else if (loop) {
+        target = point(waypointIndex = 0);
+      } else {
+        target = nullptr;  // the route is done
+      }
     }
-    if (target) target = points_[static_cast<size_t>(waypointIndex)].get();
   }
   float wanted = std::min(cruiseSpeed, zoneLimit());
   if (!target) {
     wanted = 0;
   } else {
-    const Vec3 local = self.inverseTransformPoint(target->transform().position());
+    // Aim at a point a little ahead on the lane (the segment from the last waypoint), so the car
+    // keeps to its lane instead of cutting across towards the next waypoint.
+    const Vec3 b = target->transform().position();
+    Vec3 aim = b;
+    if (GameObject* prev = point(waypointIndex - 1)) {
+      const Vec3 a = prev->transform().position();
+      const Vec3 seg = flat(b - a);
+      const float length = seg.length();
+      if (length > 0.1f) {
+        const Vec3 dir = seg / length;
+        const float along = dot(flat(here - a), dir) + lookAhead + 0.3f * std::abs(car->speedKmh) / 3.6f;
+        if (along < length) {
+          aim = a + dir * along;
+        } else if (GameObject* next = point(waypointIndex + 1)) {
+          const Vec3 out = flat(next->transform().position() - b);
+          aim = b + out.normalized() * std::min(along - length, out.length());
+        }
+      }
+    }
+    const Vec3 local = self.inverseTransformPoint(aim);
     const float angle = std::atan2(local.x, local.z) * kRad2Deg;  // positive: to the right
     car->steerInput = std::clamp(angle / std::max(car->maxSteerAngle, 1.0f), -1.0f, 1.0f);
     // Slow down for the turn at the waypoint ahead, once it is within braking reach.
@@ -92,7 +132,7 @@ void CarAIControl::fixedUpdate() {
       const float cornerLimit = cruiseSpeed + (cornerSpeed - cruiseSpeed) * share;
       const float v = car->speedKmh / 3.6f, vc = cornerLimit / 3.6f;
       const float brakingReach = v > vc ? (v * v - vc * vc) / (2 * 4.0f) : 0;  // at 4 m/s^2
-      if (local.length() < brakingReach + reachRadius) wanted = std::min(wanted, cornerLimit);
+      if (distance(flat(b), flat(here)) < brakingReach + reachRadius) wanted = std::min(wanted, cornerLimit);
     }
   }
   // Keep the distance to whatever stands on the road ahead.
@@ -115,6 +155,7 @@ void CarAIControl::describe(Describer<CarAIControl>& d) {
   SD_FIELD(d, cruiseSpeed);
   SD_FIELD(d, cornerSpeed);
   SD_FIELD(d, reachRadius);
+  SD_FIELD(d, lookAhead);
   SD_FIELD(d, sensorRange);
   SD_FIELD(d, keepDistance);
   SD_FIELD(d, sensorOffset);

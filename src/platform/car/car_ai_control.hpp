@@ -27,6 +27,7 @@ class CarAIControl : public Component {
   float cruiseSpeed = 50;            // km/h
   float cornerSpeed = 20;            // km/h for a right-angle turn
   float reachRadius = 6;             // metres: a waypoint this near is passed
+  float lookAhead = 4;               // metres aimed ahead on the lane, and 0.3 s of travel more
   float sensorRange = 18;            // metres looked ahead for obstacles
   float keepDistance = 5;            // metres kept from the obstacle ahead
   Vec3 sensorOffset{0, 0.7f, 2.3f};  // where the look ahead starts, in the car's local space
@@ -49,6 +50,8 @@ class CarAIControl : public Component {
 
  private:
   float zoneLimit() const;
+  // Waypoint `index`, wrapped round a loop; null past the ends of an open route.
+  GameObject* point(int index) const;
 
   Handle<CarController> car_;
   Handle<Rigidbody> body_;

@@ -25,7 +25,7 @@ TEST(Traffic, DriverFollowsItsRouteRoundTheBlockAndStaysNearTheRoad) {
     worstOffRoad = std::max(worstOffRoad, off);
     if (seen.empty() || seen.back() != ai.waypointIndex) seen.push_back(ai.waypointIndex);
   }
-  EXPECT_LT(worstOffRoad, 8.0f);
+  EXPECT_LT(worstOffRoad, 5.0f) << "it keeps to its lane, round the corners too";
   ASSERT_GE(seen.size(), 9u) << "a whole lap and more";
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 8) << "in route order";
   EXPECT_GT(car.transform().up().y, 0.9f);
