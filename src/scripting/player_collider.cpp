@@ -280,9 +280,7 @@ Routine PlayerCollider::changeCamera() {
   }
 }
 
-void PlayerCollider::describe(Describer<PlayerCollider>& d) {
-  SD_FIELD(d, myfunctions);
-}
+void PlayerCollider::describe(Describer<PlayerCollider>& d) { SD_FIELD(d, myfunctions); }
 SD_REGISTER_COMPONENT(PlayerCollider);
 
 }  // namespace sd

@@ -62,16 +62,16 @@ void UsefulFunctions::start() {
   if (level >= 0 && static_cast<size_t>(level) < arrowTargets.size())
     currentTargets = arrowTargets[static_cast<size_t>(level)].targets;
   else
-    log::error("UsefulFunctions on '{}': no guidance targets for level {} in 'arrowTargets'", gameObject().path(),
-               level);
+    log::error("UsefulFunctions on '{}': no guidance targets for level {} in 'arrowTargets'",
+               gameObject().path(), level);
   arrow = world().findWithTag("arrow");
   arrowCar = world().findWithTag("arrowCar");
   SetArrowTarget(currentTargetIndex);
   if (level >= 0 && static_cast<size_t>(level) < vehiclePosition.size())
     ChangeVehiclePosition(vehiclePosition[static_cast<size_t>(level)].get());
   else
-    log::error("UsefulFunctions on '{}': no vehicle start for level {} in 'vehiclePosition'", gameObject().path(),
-               level);
+    log::error("UsefulFunctions on '{}': no vehicle start for level {} in 'vehiclePosition'",
+               gameObject().path(), level);
 }
 
 // --- guidance and outcome ---------------------------------------------------------------------
@@ -226,7 +226,8 @@ void UsefulFunctions::PlayMainDoorAnim() {
 }
 
 void UsefulFunctions::ChangeTigerSize() {
-  if (GameObject* p = player.get()) p->transform().setLocalScale(p->transform().localScale() + Vec3::one() * 0.3f);
+  if (GameObject* p = player.get())
+    p->transform().setLocalScale(p->transform().localScale() + Vec3::one() * 0.3f);
 }
 
 // --- the opening cut-scene --------------------------------------------------------------------

@@ -64,8 +64,8 @@ void EnemyCutScene::StartCutscene(int quest, float time) {
   gameObject().setActive(true);
   EnemyNo = quest;
   if (quest < 0 || static_cast<size_t>(quest) >= enemy.size())
-    log::error("EnemyCutScene on '{}': no shot {} in 'enemy'; the camera stays where it is", gameObject().path(),
-               quest);
+    log::error("EnemyCutScene on '{}': no shot {} in 'enemy'; the camera stays where it is",
+               gameObject().path(), quest);
   else if (GameObject* from = enemy[static_cast<size_t>(quest)].initialPoint.get())
     transform().setPosition(from->transform().position());
   startRoutine(shot(time));
