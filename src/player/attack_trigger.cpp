@@ -42,14 +42,6 @@ void AttackTriggerC::awake() {
   }
   self.tag = "Player";
   copyAttack();
-  if (!useMecanim)
-    if (GameObject* model = mainModel.get())
-      if (auto* legacy = model->getComponent<Animation>())
-        for (const auto* chain : {&attackCombo, &attackCombo1})
-          for (const AnimationClip& clip : *chain) {
-            if (clip.empty()) break;
-            if (AnimationState* st = legacy->state(clip.name)) st->layer = kComboLayer;
-          }
   if (!attackPoint) {
     const GameObject* original = attackPointPrefab.get();
     if (!original) {
@@ -61,6 +53,18 @@ void AttackTriggerC::awake() {
   }
   if (GameObject* minimap = world().findWithTag("Minimap"))
     if (auto* cam = minimap->getComponentInChildren<MinimapCamera>(true)) cam->target = &self;
+}
+
+// The model's clips exist once every component of the player tree has woken.
+void AttackTriggerC::start() {
+  if (useMecanim) return;
+  if (GameObject* model = mainModel.get())
+    if (auto* legacy = model->getComponent<Animation>())
+      for (const auto* chain : {&attackCombo, &attackCombo1})
+        for (const AnimationClip& clip : *chain) {
+          if (clip.empty()) break;
+          if (AnimationState* st = legacy->state(clip.name)) st->layer = kComboLayer;
+        }
 }
 
 void AttackTriggerC::copyAttack() {

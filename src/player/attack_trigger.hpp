@@ -88,6 +88,7 @@ class AttackTriggerC : public Component {
 
  protected:
   void awake() override;
+  void start() override;
   void update() override;
 
  private:

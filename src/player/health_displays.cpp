@@ -9,14 +9,22 @@ namespace sd {
 namespace {
 constexpr double kPowerStepDelay = 2;  // seconds from scheduling to landing
 constexpr float kPowerStep = 0.004f;   // cover fill per landed step
+// How often a display without its player looks for it again (the player may be switched off
+// while a cut-scene plays, and the search goes over every object).
+constexpr uint64_t kLookupFrames = 30;
+
+// The status of `player`, looked up by the tag "Player" first when the field is empty.
+CharacterStatus* findStatus(World& world, Handle<GameObject>& player) {
+  if (!player) player = world.findWithTag("Player");
+  GameObject* p = player.get();
+  return p ? p->getComponent<CharacterStatus>() : nullptr;
+}
 }  // namespace
 
-void Health::start() {
-  if (!mainPlayer) mainPlayer = world().findWithTag("Player");
-  if (GameObject* p = mainPlayer.get()) status_ = p->getComponent<CharacterStatus>();
-}
+void Health::start() { status_ = findStatus(world(), mainPlayer); }
 
 void Health::update() {
+  if (!status_ && time().frameCount % kLookupFrames == 0) status_ = findStatus(world(), mainPlayer);
   if (const CharacterStatus* s = status_.get()) {
     const int32_t health = s->health;
     if (health != 100)
@@ -86,14 +94,12 @@ void HealthBarC::awake() { hptext = barMultiply * 100; }
 
 void HealthBarC::start() {
   gui_ = world().system<Gui>();
-  if (!player) player = world().findWithTag("Player");
-  if (GameObject* p = player.get()) status_ = p->getComponent<CharacterStatus>();
+  status_ = findStatus(world(), player);
 }
 
 void HealthBarC::onGUI() {
-  if (!player || !gui_) return;
-  if (player.get() != (status_ ? &status_->gameObject() : nullptr))
-    status_ = player->getComponent<CharacterStatus>();  // the scene switched the player
+  if (!gui_) return;
+  if (!status_ && time().frameCount % kLookupFrames == 0) status_ = findStatus(world(), player);
   const CharacterStatus* s = status_.get();
   if (!s) return;
   const auto share = [](int32_t value, int32_t ceiling) {

@@ -59,5 +59,18 @@ TEST_F(Generators, TheFiguresAreWhatIsCommitted) {
         << "python3 scripts/content/make_figures.py and commit the result";
 }
 
+TEST_F(Generators, TheHudPicturesAreWhatIsCommitted) {
+  ASSERT_TRUE(run("make_hud_pictures.py", "", dir_ / "pictures")) << read(dir_ / "log.txt");
+  int pictures = 0;
+  for (const auto& e : fs::directory_iterator(dir_ / "pictures")) {
+    ++pictures;
+    const fs::path shipped = fs::path("content/pictures") / e.path().filename();
+    EXPECT_TRUE(read(e.path()) == read(shipped))
+        << shipped.string() << " differs from its generator's output: run "
+        << "python3 scripts/content/make_hud_pictures.py and commit the result";
+  }
+  EXPECT_GT(pictures, 0);
+}
+
 }  // namespace
 }  // namespace sd

@@ -83,7 +83,6 @@ def build(s, city):
 
     hud = s.obj("HudCanvas", components=[comp("Canvas", sortingOrder=0)])
     joystick = s.obj("Joystick", hud, components=[rect((260, 260), (-480, -200))])
-    # The stick moves nothing yet: the player's movement reads it once the player work lands.
     s.obj("MoveStick", joystick, components=[rect((200, 200)), comp("Image", color=[1, 1, 1, 0.3]),
                                              comp("VirtualJoystick", joystickName="MoveJoystick")])
     button("PauseButton", hud, "II", "PauseMenu", (580, 310), (80, 80), extra=[report("Pause")])
