@@ -8,11 +8,12 @@ from scene_tools import comp, ref
 
 ORDER = 20
 
-# name, figure model, statistics (atk, def, matk, mdef, health, mana), move speeds (walk, sprint)
+# name, figure model, statistics (atk, def, matk, mdef, health, mana), move speeds (walk, sprint).
+# The totals that attacks read (addAtk, addMatk) start as the base values: no buff or weapon yet.
 CHARACTERS = [
-    ("Ryan", "Player0", (12, 4, 8, 3, 120, 80), (6.0, 12.0)),
-    ("Leo", "Player1", (15, 6, 5, 4, 150, 60), (5.5, 11.0)),
-    ("Maya", "Player2", (10, 3, 14, 6, 100, 120), (6.5, 13.0)),
+    ("Ryan", "Player0", (14, 5, 9, 3, 200, 90), (6.0, 12.0)),
+    ("Leo", "Player1", (17, 7, 6, 4, 240, 70), (5.5, 11.0)),
+    ("Maya", "Player2", (11, 4, 15, 6, 170, 130), (6.5, 13.0)),
 ]
 # Legacy clips of the figure, by the figure clip each plays (content/figures/clips.json).
 CLIPS = [("idle", 2.4, True), ("run", 0.7, True), ("walkRight", 1.0, True), ("walkLeft", 1.0, True),
@@ -74,6 +75,7 @@ def build(s, city):
             comp("CharacterMotor", movement={"maxForwardSpeed": walk, "maxSidewaysSpeed": walk - 1,
                                              "maxBackwardsSpeed": walk - 2, "gravity": 30}),
             comp("CharacterStatus", characterName=name, characterId=index, atk=atk, matk=matk, mdef=mdef,
+                 addAtk=atk, addMatk=matk,
                  **{"def": defence}, maxHealth=health, health=health, maxMana=mana, mana=mana, deathBody=ref(dead_body)),
             comp("AttackTriggerC", mainModel=ref(figure), attackPoint=ref(attack_point), cameraZoomPoint=ref(zoom),
                  attackPrefab=ref(punch), skillPrefab=[ref(energy_ball), ref(power_punch), None],
