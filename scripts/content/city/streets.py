@@ -35,20 +35,21 @@ def ground(city):
 
 def roads(city):
     s = city.groups["Streets"]
-    # Segments between intersections, so each carries its own lane markings; then the squares
+    # Segments between intersections, so each carries its own lane markings (the pictures carry
+    # the asphalt's colour: white tints leave the markings white); then the squares
     # where streets cross, and a zebra crossing on every arm of every intersection.
     for k in range(BLOCKS + 1):
         for m in range(BLOCKS):
             mid = (line(m) + line(m + 1)) / 2
             length = layout.PITCH - ROAD
-            city.box(f"Road_NS_{k}_{m}", s, (line(k), 0.02, mid), (ROAD, 0.04, length), ASPHALT, texture="road",
+            city.box(f"Road_NS_{k}_{m}", s, (line(k), 0.02, mid), (ROAD, 0.04, length), WHITE, texture="road",
                      solid=False)
-            city.box(f"Road_EW_{k}_{m}", s, (mid, 0.02, line(k)), (ROAD, 0.04, length), ASPHALT, texture="road",
+            city.box(f"Road_EW_{k}_{m}", s, (mid, 0.02, line(k)), (ROAD, 0.04, length), WHITE, texture="road",
                      solid=False, yaw=90)
     for a in range(BLOCKS + 1):
         for b in range(BLOCKS + 1):
             x, z = line(a), line(b)
-            city.box(f"Junction_{a}_{b}", s, (x, 0.02, z), (ROAD, 0.04, ROAD), ASPHALT, texture="asphalt", solid=False)
+            city.box(f"Junction_{a}_{b}", s, (x, 0.02, z), (ROAD, 0.04, ROAD), WHITE, texture="asphalt", solid=False)
             d = ROAD / 2 + 1.6
             for name, (cx, cz), yaw in (("N", (x, z + d), 0), ("S", (x, z - d), 0), ("E", (x + d, z), 90),
                                         ("W", (x - d, z), 90)):

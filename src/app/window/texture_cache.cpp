@@ -3,11 +3,12 @@
 #include <stb_image.h>
 
 #include "platform/core/log.hpp"
+#include "platform/render/procedural_textures.hpp"
 
 namespace sd {
 namespace {
 
-GlTexture upload(const unsigned char* rgba, int width, int height) {
+GlTexture upload(const unsigned char* rgba, int width, int height, bool repeat = false) {
   GlTexture t{0, width, height};
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
@@ -16,8 +17,9 @@ GlTexture upload(const unsigned char* rgba, int width, int height) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return t;
 }
 
@@ -41,6 +43,13 @@ int TextureCache::textureIndex(std::string_view name) {
 }
 
 int TextureCache::load(std::string_view name) {
+  if (ProceduralTexture p; makeProceduralTexture(name, p)) {
+    GlTexture t = upload(p.rgba.data(), p.width, p.height, true);
+    t.tileMetres = p.tileMetres;
+    t.sidesOnly = p.sidesOnly;
+    textures_.push_back(t);
+    return static_cast<int>(textures_.size() - 1);
+  }
   const auto file = pictures_ / (std::string(name) + ".png");
   int w = 0, h = 0, channels = 0;
   // GL's first row is the bottom one; the shapes' and UI's texture coordinates expect that.

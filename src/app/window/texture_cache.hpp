@@ -1,7 +1,8 @@
 #pragma once
-// The content's pictures (content/pictures/NAME.png) as GL textures, loaded on first use and
-// kept for the run. A picture that is missing or broken logs one line and gets the flat
-// placeholder (a white texel, so the tint colour shows as a plain rectangle).
+// The content's pictures (content/pictures/NAME.png) and the city's procedural pictures
+// (procedural_textures.hpp, by name, repeating over the faces) as GL textures, made on first
+// use and kept for the run. A picture that is missing or broken logs one line and gets the
+// flat placeholder (a white texel, so the tint colour shows as a plain rectangle).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "app/window/gl.hpp"
 #include "platform/input/input.hpp"
+#include "platform/math/vec.hpp"
 #include "platform/render/render_list.hpp"
 
 namespace sd {
@@ -16,6 +18,9 @@ namespace sd {
 struct GlTexture {
   GLuint id = 0;
   int width = 1, height = 1;
+  // Metres of a box face one repeat covers; zero: the picture stretches over the face.
+  Vec2 tileMetres;
+  bool sidesOnly = false;  // a box's top and bottom show the tint alone
 };
 
 class TextureCache final : public TextureSource {

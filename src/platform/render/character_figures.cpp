@@ -93,9 +93,14 @@ void CharacterFigures::draw(RenderList& list, const FigureModel& model, const Fi
 }
 
 void CharacterFigures::add(RenderList& list, World& world) {
+  const auto* scene = world.system<RenderScene>();
+  const auto* animation = world.system<AnimationSystem>();
+  const bool any =
+      (scene && !scene->characterModels().empty()) || (animation && !animation->animators().empty());
+  if (!any) return;  // the library is read once there is a character to draw
   const FigureLibrary& lib = library(world);
   claimed_.clear();
-  if (const auto* scene = world.system<RenderScene>()) {
+  if (scene) {
     for (CharacterModel* m : scene->characterModels()) {
       if (!m->looked_) {
         m->animator_ = m->gameObject().getComponent<Animator>();
@@ -120,7 +125,6 @@ void CharacterFigures::add(RenderList& list, World& world) {
       draw(list, model, p, m->gameObject());
     }
   }
-  const auto* animation = world.system<AnimationSystem>();
   if (!animation) return;
   for (const Animator* a : animation->animators()) {
     if (!claimed_.empty() && claimed_.count(a)) continue;

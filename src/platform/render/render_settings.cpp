@@ -10,6 +10,8 @@ void Environment::describe(Describer<Environment>& d) {
   SD_FIELD(d, fogDensity);
   SD_FIELD(d, ambientLight);
   SD_FIELD(d, skyColor);
+  SD_FIELD(d, horizonColor);
+  SD_FIELD(d, hazeDensity);
 }
 
 void RenderEnvironment::describe(Describer<RenderEnvironment>& d) {
