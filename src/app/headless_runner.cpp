@@ -7,6 +7,7 @@
 #include "app/state_dump.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/devices/application.hpp"
 #include "platform/prefs/preferences.hpp"
 
 namespace sd {
@@ -19,9 +20,11 @@ int runHeadless(const RunOptions& o) {
   if (!loadFirstScene(world, o, folders)) return 2;
 
   InputScript script = o.script.empty() ? InputScript{} : InputScript::load(o.script);
+  const Application* app = world.system<Application>();
   for (int64_t frame = 1; frame <= o.frames; ++frame) {
     script.feed(frame, world.input());
     world.step(o.dt);
+    if (app && app->quitRequested()) break;  // the game quit (its exit button)
   }
 
   if (!o.dumpState.empty()) {

@@ -7,12 +7,14 @@
 #include "platform/camera/screen.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"
+#include "platform/devices/application.hpp"
 #include "platform/devices/touch_gestures.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_services.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "platform/web/downloaded_pictures.hpp"
 #include "platform/web/web_requests.hpp"
 
 namespace sd {
@@ -31,6 +33,8 @@ void installServices(World& world) {
   world.addSystem<EventAnalytics>(world.time());
   world.addSystem<AdSdk>(world.time(), world.random(), world.content());
   world.addSystem<WebRequests>();
+  world.addSystem<DownloadedPictures>();
+  world.addSystem<Application>();
 }
 
 }  // namespace sd

@@ -2,12 +2,13 @@
 
 #include "platform/content/content_library.hpp"
 #include "platform/core/world.hpp"
+#include "platform/web/downloaded_pictures.hpp"
 
 namespace sd {
 
 FrameDrawer::FrameDrawer(World& world, GameWindow& window)
     : imgui_(window),
-      textures_(world.content().root()),
+      textures_(world.content().root(), world.system<DownloadedPictures>()),
       scene_(world, textures_),
       ui_(world, imgui_, textures_),
       ads_(world, imgui_),

@@ -1,8 +1,9 @@
 #pragma once
-// The content's pictures (content/pictures/NAME.png) and the city's procedural pictures
-// (procedural_textures.hpp, by name, repeating over the faces) as GL textures, made on first
-// use and kept for the run. A picture that is missing or broken logs one line and gets the
-// flat placeholder (a white texel, so the tint colour shows as a plain rectangle).
+// The content's pictures (content/pictures/NAME.png), the city's procedural pictures
+// (procedural_textures.hpp, by name, repeating over the faces) and the pictures fetched from the
+// web ("web/N", DownloadedPictures) as GL textures, made on first use and kept for the run. A
+// picture that is missing or broken logs one line and gets the flat placeholder (a white texel,
+// so the tint colour shows as a plain rectangle).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 
 namespace sd {
 
+class DownloadedPictures;
+
 struct GlTexture {
   GLuint id = 0;
   int width = 1, height = 1;
@@ -25,7 +28,7 @@ struct GlTexture {
 
 class TextureCache final : public TextureSource {
  public:
-  explicit TextureCache(std::filesystem::path contentRoot);
+  explicit TextureCache(std::filesystem::path contentRoot, const DownloadedPictures* downloads = nullptr);
   ~TextureCache() override;
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -38,8 +41,10 @@ class TextureCache final : public TextureSource {
 
  private:
   int load(std::string_view name);
+  int decode(std::string_view name, const std::string& bytes);
 
   std::filesystem::path pictures_;
+  const DownloadedPictures* downloads_;
   std::vector<GlTexture> textures_;
   StringMap<int> byName_;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"
+#include "platform/devices/application.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/render/screen_capture.hpp"
 
@@ -43,6 +44,11 @@ class WindowClient {
     installGameServices(world_, folders_, run_);
     if (auto* opener = world_.system<AddressOpener>())
       opener->setHandler([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+    // The desktop has no share sheet: the text goes to the clipboard (the game shows a notice).
+    app_ = world_.system<Application>();
+    if (app_)
+      app_->setShareHandler(
+          [](const Application::Shared& s) { return SDL_SetClipboardText(s.text.c_str()) == 0; });
     screen_ = world_.system<Screen>();
     capture_ = world_.system<ScreenCapture>();
     if (capture_) capture_->attachScreen();
@@ -67,6 +73,7 @@ class WindowClient {
           static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
       world_.step(fixedStep ? run_.dt : measured);
+      if (app_ && app_->quitRequested()) running_ = false;  // the game's exit button
       // A finger held when a full-screen advert appears lets go: the game is covered.
       const bool covered = drawer_->adverts().coversScreen();
       if (covered && !covered_) bridge_.releaseAll();
@@ -147,6 +154,7 @@ class WindowClient {
 
   const RunOptions& run_;
   const WindowOptions& options_;
+  Application* app_ = nullptr;
   std::unique_ptr<GameWindow> window_;
   std::unique_ptr<Preferences> prefs_;
   GameFolders folders_;

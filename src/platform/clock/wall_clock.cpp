@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "platform/core/log.hpp"
@@ -110,13 +112,19 @@ std::optional<LocalSeconds> parseIsoDateTime(std::string_view s) {
 WallClock::WallClock(const Time& time, LocalSeconds start)
     : time_(&time), start_(start), startUnscaled_(time.unscaledTime) {}
 
-LocalSeconds WallClock::now() const {
-  if (time_) return start_ + static_cast<LocalSeconds>(time_->unscaledTime - startUnscaled_);
-  const std::time_t t = std::time(nullptr);
+LocalSeconds WallClock::now() const { return static_cast<LocalSeconds>(std::floor(nowPrecise())); }
+
+double WallClock::nowPrecise() const {
+  if (time_) return static_cast<double>(start_) + (time_->unscaledTime - startUnscaled_);
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const std::time_t t = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  const double fraction = std::chrono::duration<double>(since).count() - static_cast<double>(t);
   std::tm local{};
   localtime_r(&t, &local);
-  return toLocalSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec > 59 ? 59 : local.tm_sec});
+  const LocalSeconds whole =
+      toLocalSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                      local.tm_sec > 59 ? 59 : local.tm_sec});
+  return static_cast<double>(whole) + fraction;
 }
 
 void WallClock::advance(LocalSeconds seconds) {

@@ -45,7 +45,11 @@ class WallClock final : public Subsystem {
   // Starts at `start` and advances with `time`'s unscaled seconds.
   WallClock(const Time& time, LocalSeconds start);
 
+  // Whole seconds, as a clock shows them.
   LocalSeconds now() const;
+  // With the fraction of the current second: a span to a whole-second moment taken from this
+  // reads one second less during that second (a lock ending in a day shows 23:59:59 at once).
+  double nowPrecise() const;
   bool driven() const { return time_ != nullptr; }
   // A driven clock jumps forward (or back) by `seconds`; a system clock ignores it (logged).
   void advance(LocalSeconds seconds);
