@@ -1,9 +1,14 @@
 #pragma once
-// The global mute. Only the flag exists so far; scenes read it at their start and mute their
-// camera's audio source by it.
+// The global mute toggle. The flag is run-wide; scenes read it at their start and mute their
+// camera's audio source by it (this component does not re-apply it, it only shows it).
+#include <string>
+
 #include "platform/core/reflect.hpp"
 
 namespace sd {
+
+class Button;
+class Text;
 
 class sound : public Component {
  public:
@@ -12,8 +17,19 @@ class sound : public Component {
 
   static void describe(Describer<sound>& d);
 
+  std::string Mutesound;    // the sound button's picture while muted
+  std::string UnMutesound;  // and while not muted
+  Handle<Button> Soundbutton;
+  Handle<GameObject> Maincam;  // holds the audio source to mute
+  Handle<Text> label;          // optional: says "SOUND ON" or "SOUND OFF"
+
+  void Mute();
+
  protected:
   void start() override;
+
+ private:
+  void showState(bool muted);
 };
 
 }  // namespace sd

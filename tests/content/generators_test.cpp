@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace sd {
 namespace {
@@ -70,6 +71,31 @@ TEST_F(Generators, TheHudPicturesAreWhatIsCommitted) {
         << "python3 scripts/content/make_hud_pictures.py and commit the result";
   }
   EXPECT_GT(pictures, 0);
+}
+
+TEST_F(Generators, TheMenuScenesAndTheirPicturesAreWhatIsCommitted) {
+  struct Output {
+    const char* script;
+    const char* folder;
+    std::vector<const char*> files;
+  };
+  const Output outputs[] = {
+      {"make_menu_scenes.py",
+       "content/scenes",
+       {"Splash.json", "MainMenu.json", "PlayerSelection.json", "CrazyLevelScene.json", "Loading.json"}},
+      {"make_menu_pictures.py",
+       "content/pictures",
+       {"level_open.png", "level_free.png", "lock.png", "coin.png", "chest.png", "logo.png",
+        "loading_first.png", "loading_second.png"}},
+  };
+  for (const Output& o : outputs) {
+    const fs::path out = dir_ / o.script;
+    ASSERT_TRUE(run(o.script, "", out)) << read(dir_ / "log.txt");
+    for (const char* f : o.files)
+      EXPECT_TRUE(read(out / f) == read(fs::path(o.folder) / f))
+          << o.folder << "/" << f << " differs from its generator's output: run python3 scripts/content/"
+          << o.script << " and commit the result";
+  }
 }
 
 }  // namespace
