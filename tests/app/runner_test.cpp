@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace sd {
 namespace {
@@ -95,7 +98,62 @@ TEST_F(Runner, TheShippedCityPlaysTheSameTwice) {
   EXPECT_EQ(dump("a.json")["timeScale"], 1.0) << "the level is running after its information box";
 }
 
+// Splash, consent, main menu, selection (entry 1 bought with the 2,000 coins of --pref), level
+// select, loading, level 1 through its tutorial pages and information box, pause, home.
+TEST_F(Runner, TheWholeSceneRoadPlaysFromAnInputScriptAlone) {
+  auto road = [&](int frames, const std::string& data) {
+    const std::string cmd = exe_ + " --headless --frames " + std::to_string(frames) + " --data-dir " +
+                            (dir_ / data).string() +
+                            " --pref TotalScore=2000 --clock 2024-12-18T17:07:31"
+                            " --script tests/fixtures/app/road/scene_road.jsonl --dump-state " +
+                            (dir_ / (data + ".json")).string() + " 2>/dev/null";
+    return std::system(cmd.c_str());
+  };
+  // In the level, just after its information box.
+  ASSERT_EQ(road(1150, "level"), 0);
+  const auto level = dump("level.json");
+  EXPECT_EQ(level["scenes"], nlohmann::json::array({"Loading", "MainScene"}));
+  EXPECT_EQ(level["timeScale"], 1.0) << "playing";
+  EXPECT_EQ(level["prefs"]["car1"], 1);
+  EXPECT_EQ(level["prefs"]["TotalScore"], 0);
+  EXPECT_EQ(level["prefs"]["PrivacyPolicy"], 1);
+  EXPECT_EQ(level["prefs"]["Tutorial"], 0) << "the tutorial pages were passed";
+  EXPECT_EQ(level["prefs"]["Quest"], 0);
+  std::map<std::string, bool> active;
+  for (const auto& o : level["objects"]) active[o["path"].get<std::string>()] = o["active"].get<bool>();
+  EXPECT_TRUE(active["Player/Character1"]) << "the character bought and chosen on the selection screen";
+  EXPECT_FALSE(active["Player/Character0"]);
+  EXPECT_FALSE(active["LoadingCanvas/LoadingScreen"]);
+  EXPECT_FALSE(active["DialogCanvas/InfoBox"]);
+
+  // On to the pause menu and home.
+  fs::create_directories(dir_ / "home");
+  fs::copy(dir_ / "level" / "navmesh", dir_ / "home" / "navmesh", fs::copy_options::recursive);
+  ASSERT_EQ(road(1300, "home"), 0);
+  const auto home = dump("home.json");
+  EXPECT_EQ(home["activeScene"], "MainMenu");
+  EXPECT_EQ(home["scenes"], nlohmann::json::array({"MainMenu"}));
+  EXPECT_EQ(home["prefs"]["car1"], 1);
+  EXPECT_EQ(home["prefs"]["Quest"], 0) << "home keeps the level to play";
+  std::ifstream in(dir_ / "home" / "analytics.jsonl");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    const auto e = nlohmann::json::parse(line);
+    names.push_back(e["name"].get<std::string>() + (e.contains("param") ? ":" + e["value"].dump() : ""));
+  }
+  const std::vector<std::string> expected = {"playmainmenu",
+                                             "Level1selected",
+                                             "Story_Mode_Level:1",
+                                             "start level1",
+                                             "Button_Pressed:\"StartOk\"",
+                                             "Button_Pressed:\"Pause\"",
+                                             "Story_Mode_Level:1"};
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(Runner, BadArgumentsAndContentFailClearly) {
+  EXPECT_EQ(run("--clock tomorrow"), 2);
+  EXPECT_NE(stderrText().find("--clock tomorrow: expected YYYY-MM-DDTHH:MM:SS"), std::string::npos);
   EXPECT_EQ(run("--pref Quest=lots"), 2);
   EXPECT_NE(stderrText().find("--pref Quest=lots: expected KEY=INT"), std::string::npos);
   EXPECT_EQ(run("--pref Quest=99999999999"), 2) << "out of the 32-bit range";
