@@ -187,7 +187,7 @@ def build(s, city):
     s.provide("enemyGroups", groups)
     s.provide("mainCameraUsers", cameras)
     walkers(s, city)
-    s.provide("bodyguardsFollow", lambda player_root: bodyguards(s, city, player_root))
+    s.provide("bodyguardsFollow", bodyguards(s, city))
 
 
 def walkers(s, city):
@@ -225,8 +225,12 @@ def walkers(s, city):
             n += 1
 
 
-def bodyguards(s, city, player_root):
-    """The two bodyguards who follow the player in the street; level scripts switch them."""
+def bodyguards(s, city):
+    """The two bodyguards who follow the player in the street; level scripts switch them. They
+    walk to a point that keeps to whichever character was chosen (also provided as
+    "playerFollowPoint" for the story's other followers)."""
+    point = s.obj("PlayerFollowPoint", components=[comp("FollowActivePlayer")])
+    s.provide("playerFollowPoint", point)
     group = s.obj("BodyguardsFollow")
     start = city.anchor_named("StartPoint0").position
     for k, dx in enumerate((-1.5, 1.5)):
@@ -234,7 +238,7 @@ def bodyguards(s, city, player_root):
                                                                     start[2] - 2))
         s.add_component(g, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
         s.add_component(g, comp("NavMeshAgent", speed=5.5, stoppingDistance=2.5, baseOffset=CAPSULE_HEIGHT / 2))
-        s.add_component(g, comp("MoveTo", goal=ref(player_root)))
+        s.add_component(g, comp("MoveTo", goal=ref(point)))
         s.add_component(g, comp("CharacterStatus", characterName="Bodyguard", maxHealth=400, health=400))
         look(s, g, "Bodyguard")
     return group

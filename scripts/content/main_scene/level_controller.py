@@ -1,9 +1,7 @@
 """The level controller of "MainScene": the quest definitions of the ten story levels and free
 roam, the quest screens as UI, the cameras, and placeholders for the level content that other
-modules provide ("players", "bodyguardsFollow" (an object, or a function of the player root that
-makes it), "enemyGroups", "cutsceneSets", "mainCameraUsers" ((object, component, field) to point at
-the gameplay camera); see
-docs/city.md). It runs last, so it takes what the earlier modules provided; it provides
+modules provide ("players", "bodyguardsFollow", "enemyGroups", "cutsceneSets", and "mainCameraUsers":
+(object, component, field) to point at the gameplay camera; see docs/city.md). It runs last, so it takes what the earlier modules provided; it provides
 "levelController" (the controller's object id) to modules that run after it."""
 from quests import QUESTS
 from scene_tools import comp, placeholder, rect, ref
@@ -40,8 +38,6 @@ def build(s, city):
     player_root, characters = s.take("players", lambda: placeholder_players(s, first))
     bodyguards = s.take("bodyguardsFollow", lambda: s.obj(
         "PlaceholderBodyguards", components=[placeholder("the bodyguards who follow the player")]))
-    if callable(bodyguards):  # followers built once the player they follow exists
-        bodyguards = bodyguards(player_root)
     for oid, component, field in s.take("mainCameraUsers", list):
         s.set_fields(oid, component, **{field: ref(main_cam)})
     starts = [a.oid for a in start_anchors]
