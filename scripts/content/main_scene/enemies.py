@@ -234,11 +234,10 @@ def bodyguards(s, city):
     group = s.obj("BodyguardsFollow")
     start = city.anchor_named("StartPoint0").position
     for k, dx in enumerate((-1.5, 1.5)):
-        g = s.obj(f"Bodyguard{k + 1}", group, tag="Ally", position=(start[0] + dx, capsule_centre(start[1]),
-                                                                    start[2] - 2))
+        # Followers only: not "Ally", so the enemies neither target nor hurt them.
+        g = s.obj(f"Bodyguard{k + 1}", group, position=(start[0] + dx, capsule_centre(start[1]), start[2] - 2))
         s.add_component(g, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
         s.add_component(g, comp("NavMeshAgent", speed=5.5, stoppingDistance=2.5, baseOffset=CAPSULE_HEIGHT / 2))
         s.add_component(g, comp("MoveTo", goal=ref(point)))
-        s.add_component(g, comp("CharacterStatus", characterName="Bodyguard", maxHealth=400, health=400))
         look(s, g, "Bodyguard")
     return group
