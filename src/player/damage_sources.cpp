@@ -19,18 +19,29 @@ constexpr Vec3 kBreakForce{10, 10, 10};
 void BulletShotC::start() {
   if (auto* p = gameObject().getComponent<ProjectileStatus>()) hitEffect = p->hitEffect;
   if (auto* body = gameObject().getComponent<Rigidbody>()) body->isKinematic = true;
-  world().destroy(gameObject(), duration);
+}
+
+void BulletShotC::recycle(const Component& original) {
+  const auto& o = static_cast<const BulletShotC&>(original);
+  Speed = o.Speed;
+  relativeDirection = o.relativeDirection;
+  duration = o.duration;
+  shooterTag = o.shooterTag;
+  age_ = 0;
+  start();
 }
 
 void BulletShotC::update() {
-  transform().translate(transform().rotation() * relativeDirection * (Speed * time().deltaTime),
-                        Space::World);
+  const float dt = time().deltaTime;
+  transform().translate(transform().rotation() * relativeDirection * (Speed * dt), Space::World);
+  age_ += dt;
+  if (age_ >= duration) despawn(gameObject());  // the end of its life in game time
 }
 
 void BulletShotC::onTriggerEnter(Collider& other) {
-  if (gameObject().destroyed() || !other.gameObject().compareTag("Wall")) return;
+  if (gameObject().destroyed() || !enabled() || !other.gameObject().compareTag("Wall")) return;
   if (const GameObject* e = hitEffect.get()) spawnCopy(*e, transform().position(), transform().rotation());
-  world().destroy(gameObject());
+  despawn(gameObject());
 }
 
 void BulletShotC::describe(Describer<BulletShotC>& d) {
@@ -51,6 +62,11 @@ void BulletChildGetDamageC::start() {
   if (!from || !own) return;
   own->totalDamage = from->totalDamage;
   own->shooterTag = from->shooterTag;
+}
+
+void BulletChildGetDamageC::recycle(const Component& original) {
+  master = static_cast<const BulletChildGetDamageC&>(original).master;
+  start();
 }
 
 void BulletChildGetDamageC::describe(Describer<BulletChildGetDamageC>& d) { SD_FIELD(d, master); }

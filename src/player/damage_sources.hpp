@@ -6,6 +6,7 @@
 // (DetectBearDamage) and an experience reward (GainEXPC).
 #include <string>
 
+#include "platform/actionkit/spawn.hpp"
 #include "platform/core/reflect.hpp"
 
 namespace sd {
@@ -13,7 +14,7 @@ namespace sd {
 class ProjectileStatus;
 class UsefulFunctions;
 
-class BulletShotC : public Component {
+class BulletShotC : public Component, public Recyclable {
  public:
   static void describe(Describer<BulletShotC>& d);
 
@@ -24,16 +25,21 @@ class BulletShotC : public Component {
   Handle<GameObject> hitEffect;  // taken from the projectile at start
 
   void onTriggerEnter(Collider& other) override;
+  void recycle(const Component& original) override;
 
  protected:
   void start() override;
   void update() override;
+
+ private:
+  float age_ = 0;  // seconds of game time flown
 };
 
-class BulletChildGetDamageC : public Component {
+class BulletChildGetDamageC : public Component, public Recyclable {
  public:
   static void describe(Describer<BulletChildGetDamageC>& d);
   Handle<GameObject> master;
+  void recycle(const Component& original) override;
 
  protected:
   void start() override;

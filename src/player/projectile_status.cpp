@@ -16,6 +16,25 @@ void ProjectileStatus::start() {
   variance = variance >= 100 ? 100 : variance <= 1 ? 1 : variance;
 }
 
+void ProjectileStatus::recycle(const Component& original) {
+  const auto& o = static_cast<const ProjectileStatus&>(original);
+  damage = o.damage;
+  damageMax = o.damageMax;
+  playerAttack = o.playerAttack;
+  totalDamage = o.totalDamage;
+  variance = o.variance;
+  shooterTag = o.shooterTag;
+  shooter = o.shooter;
+  Popup = o.Popup;
+  hitEffect = o.hitEffect;
+  flinch = o.flinch;
+  penetrate = o.penetrate;
+  popDamage = o.popDamage;
+  AttackType = o.AttackType;
+  element = o.element;
+  start();  // what a fresh copy does first
+}
+
 void ProjectileStatus::Setting(int32_t str, int32_t mag, const std::string& tag, GameObject* owner) {
   playerAttack = AttackType == 0 ? str : mag;
   shooterTag = tag;
@@ -42,7 +61,7 @@ bool ProjectileStatus::strike(GameObject& target, CharacterStatus*& status) {
 }
 
 void ProjectileStatus::onTriggerEnter(Collider& other) {
-  if (gameObject().destroyed()) return;
+  if (gameObject().destroyed() || !enabled()) return;
   GameObject& target = other.gameObject();
   const bool enemyShot = shooterTag == "Enemy";
   const bool playerShot = shooterTag == "Player";
@@ -79,7 +98,7 @@ void ProjectileStatus::onTriggerEnter(Collider& other) {
     if (auto* text = popup->getComponent<DamagePopup>()) text->text = popDamage;
   if (GameObject* e = hitEffect.get()) spawnCopy(*e, here, rotation);
   if (flinch) target.sendMessage("Flinch", (targetPosition - here).normalized());
-  if (!penetrate) world().destroy(gameObject());
+  if (!penetrate) despawn(gameObject());
 }
 
 void ProjectileStatus::describe(Describer<ProjectileStatus>& d) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/actionkit/spawn.hpp"
 #include "platform/core/reflect.hpp"
 
 namespace sd {
@@ -15,7 +16,7 @@ namespace sd {
 class CharacterStatus;
 class CatchFireC;
 
-class ProjectileStatus : public Component {
+class ProjectileStatus : public Component, public Recyclable {
  public:
   static void describe(Describer<ProjectileStatus>& d);
 
@@ -40,6 +41,7 @@ class ProjectileStatus : public Component {
   void Setting(int32_t str, int32_t mag, const std::string& tag, GameObject* owner);
 
   void onTriggerEnter(Collider& other) override;
+  void recycle(const Component& original) override;
 
  protected:
   void start() override;

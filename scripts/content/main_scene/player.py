@@ -30,7 +30,9 @@ def build(s, city):
 
     # --- templates: switched off, copied where they appear --------------------------------------
     templates = s.obj("PlayerTemplates", active=False)
-    popup = s.obj("DamagePopup", templates, components=[comp("DamagePopup", duration=0.8, riseSpeed=1.5)])
+    # Hits, shots and popups come from pools: a fight reuses their copies instead of making new ones.
+    popup = s.obj("DamagePopup", templates, components=[comp("DamagePopup", duration=0.8, riseSpeed=1.5),
+                                                        comp("SpawnPool")])
 
     def hit(name, radius, reach_speed, life, damage, attack_type=0, flinch=True, penetrate=False, extra=(),
             look=None):
@@ -38,7 +40,7 @@ def build(s, city):
                  comp("Rigidbody", useGravity=False, isKinematic=True),
                  comp("ProjectileStatus", damage=damage[0], damageMax=damage[1], variance=15, Popup=ref(popup),
                       flinch=flinch, penetrate=penetrate, AttackType=attack_type),
-                 comp("BulletShotC", Speed=reach_speed, duration=life)]
+                 comp("BulletShotC", Speed=reach_speed, duration=life), comp("SpawnPool")]
         if look:
             parts.append(comp("MeshRenderer", shape="Sphere", color=look))
         return s.obj(name, templates, tag="Melee", components=parts + list(extra), scale=(1, 1, 1))

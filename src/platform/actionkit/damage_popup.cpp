@@ -12,7 +12,16 @@ void DamagePopup::update() {
   const float dt = time().deltaTime;
   transform().translate(Vec3::up() * (riseSpeed * dt), Space::World);
   age_ += dt;
-  if (age_ >= duration && !gameObject().destroyed()) world().destroy(gameObject());
+  if (age_ >= duration) despawn(gameObject());
+}
+
+void DamagePopup::recycle(const Component& original) {
+  const auto& o = static_cast<const DamagePopup&>(original);
+  text = o.text;
+  duration = o.duration;
+  riseSpeed = o.riseSpeed;
+  style = o.style;
+  age_ = 0;
 }
 
 void DamagePopup::onGUI() {

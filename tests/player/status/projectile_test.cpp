@@ -147,3 +147,48 @@ TEST(ProjectileHit, ATargetWithoutStatusIsLoggedAndTheProjectileStays) {
 
 }  // namespace
 }  // namespace sd::test
+
+namespace sd::test {
+namespace {
+
+TEST(ProjectilePool, ALandedShotIsParkedAndHandedOutAgainAsFresh) {
+  FightWorld w;
+  CharacterStatus& thug = w.fighter("Thug", "Enemy", {0, 1, 0});
+  GameObject& templates = w.world.createObject("Templates");
+  templates.setActive(false);
+  GameObject& shot = w.world.createObject("Shot");
+  shot.transform().setParent(&templates.transform());
+  auto& sphere = shot.addComponent<SphereCollider>();
+  sphere.radius = 0.3f;
+  sphere.isTrigger = true;
+  auto& armed = shot.addComponent<ProjectileStatus>();
+  armed.damage = 10;
+  armed.damageMax = 11;
+  armed.variance = 1;
+  auto& pool = shot.addComponent<SpawnPool>();
+
+  GameObject* first = nullptr;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    GameObject& copy = spawnCopy(shot, {-0.6f, 1, 0}, Quat{});
+    if (!first) first = &copy;
+    EXPECT_EQ(&copy, first) << "the same copy each time";
+    auto* p = copy.getComponent<ProjectileStatus>();
+    EXPECT_TRUE(p->enabled());
+    EXPECT_EQ(p->popDamage, "") << "fresh from the template";
+    p->Setting(20, 0, "Player", nullptr);
+    const int before = thug.health;
+    const int rolled = p->totalDamage;
+    w.step(2);
+    EXPECT_EQ(thug.health, before - rolled);
+    EXPECT_FALSE(p->enabled()) << "parked";
+    EXPECT_LT(copy.transform().position().y, -1000);
+    w.step(2);
+    EXPECT_EQ(thug.health, before - rolled) << "a parked shot hits nothing";
+  }
+  EXPECT_EQ(pool.copies(), 1u);
+  EXPECT_EQ(pool.parked(), 1u);
+}
+
+}  // namespace
+}  // namespace sd::test
