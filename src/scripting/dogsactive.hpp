@@ -1,6 +1,7 @@
 #pragma once
 // The scene roots: the active player object, the gameplay cameras, the HUD and dialog
 // canvases and the joystick group that the story shows and hides.
+#include <string>
 #include <vector>
 
 #include "platform/core/reflect.hpp"
@@ -11,6 +12,8 @@ class dogsactive : public Component {
  public:
   Handle<GameObject> germanshepherds;  // the active player object
   std::vector<Handle<GameObject>> playerMeshes;
+  // Skin picture of each selectable character, by the chosen character's index.
+  std::vector<std::string> playerTexture;
   Handle<GameObject> joysticks;
   Handle<GameObject> cams;  // the gameplay cameras
   Handle<GameObject> canva_hud;
@@ -22,6 +25,9 @@ class dogsactive : public Component {
   // Hides the joysticks and both canvases half a second later.
   void disableComponents();
   void EnableDialogBoxAndButton();
+  // Puts the chosen character's skin on the drawn meshes of `meshes` (each object's first
+  // mesh renderer, itself or below it).
+  void applySkin(const std::vector<Handle<GameObject>>& meshes) const;
   GameObject* getActivePlayer() const { return germanshepherds.get(); }
   GameObject* getActiveJoystick() const { return joysticks.get(); }
   GameObject* getActiveCamera() const { return cams.get(); }

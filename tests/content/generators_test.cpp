@@ -98,5 +98,13 @@ TEST_F(Generators, TheMenuScenesAndTheirPicturesAreWhatIsCommitted) {
   }
 }
 
+TEST_F(Generators, TheSkinPicturesAreWhatIsCommitted) {
+  ASSERT_TRUE(run("make_skins.py", "", dir_ / "skins")) << read(dir_ / "log.txt");
+  for (const char* file : {"skin0.png", "skin1.png", "skin2.png"})
+    EXPECT_TRUE(read(dir_ / "skins" / file) == read(fs::path("content/pictures") / file))
+        << "content/pictures/" << file << " differs from its generator's output: run "
+        << "python3 scripts/content/make_skins.py and commit the result";
+}
+
 }  // namespace
 }  // namespace sd

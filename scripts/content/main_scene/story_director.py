@@ -238,6 +238,27 @@ def build(s, city):
                                       cruiseSpeed=40, reachRadius=3))
             n += 1
 
+    # --- props -------------------------------------------------------------------------------------
+    props = s.obj("StoryProps")
+    s.obj("ScreenshotKey", props, components=[comp("TakeScreenshot")])
+    minimap = s.obj("MinimapCamera", props, active=False, position=(0, 400, 0), rotation=(90, 0, 0),
+                    components=[comp("Camera", orthographic=True, orthographicSize=520, depth=5,
+                                     rect=[0.74, 0.62, 0.25, 0.36], farClipPlane=800)])
+    s.obj("MinimapKey", props, components=[comp("MinimapOnOffC", minimapCam=ref(minimap))])
+    park = city.anchor_named("Park").position
+    chest = s.obj("TreasureChest", props, position=(park[0] + 6, park[1], park[2] + 4),
+                  components=[comp("BoxCollider", size=[1.2, 0.8, 0.8], center=[0, 0.4, 0]),
+                              comp("MeshRenderer", shape="Box", color=[0.5, 0.32, 0.12, 1])])
+    lid = s.obj("Lid", chest, position=(0, 0.8, -0.4))
+    s.obj("LidBoard", lid, position=(0, 0.08, 0.4), scale=(1.25, 0.16, 0.85),
+          components=[comp("MeshRenderer", shape="Box", color=[0.6, 0.4, 0.15, 1])])
+    s.add_component(chest, comp("ActivateChest", lid=ref(lid), canClose=True, angletobe=100))
+    square = city.anchor_named("StageSquare").position
+    s.obj("FanBoard", props, position=(square[0] - 10, square[1] + 2.5, square[2]),
+          components=[comp("MeshRenderer", shape="Box", color=[0.95, 0.3, 0.6, 1]), comp("LookAt", isPlayer=True)],
+          scale=(2.0, 1.2, 0.1))
+    s.set_fields(controller, "dogsactive", playerTexture=["skin0", "skin1", "skin2"])
+
     s.set_fields(controller, "UsefulFunctions",
                  vehicleCamera=ref(vehicle_cam), joystickk=director["joystic"], PlayerVehicleParent=ref(vehicle_set),
                  PlayerCamera=ref(main_cam), playerpos=ref(exit_point), _carSceneManager=ref(scene_manager),
