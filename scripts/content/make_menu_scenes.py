@@ -13,7 +13,7 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from scene_tools import Scene, comp, rect, ref, placeholder  # noqa: E402
+from scene_tools import Scene, comp, rect, ref  # noqa: E402
 
 ROOT = HERE.parents[1]
 OUT = ROOT / "content" / "scenes"
@@ -345,28 +345,25 @@ def main_menu():
 # ---------------------------------------------------------------------------------------------
 # Player selection.
 
-# The models on show: stand-ins (a capsule each) until the player characters' figures land.
-MODELS = [("StreetKid", [0.95, 0.55, 0.2, 1], "Idle"), ("Dancer", [0.6, 0.35, 0.9, 1], "jumping"),
-          ("Star", [0.95, 0.8, 0.2, 1], "Fright")]
+# The characters on show: the level's three player figures, each with the state it plays when
+# it comes on show (content/animators/player_select.json).
+MODELS = [("Ryan", "Player0", "Idle"), ("Leo", "Player1", "Dance"), ("Maya", "Player2", "Punch")]
 
 
 def player_selection():
     s = Scene()
     ui = Ui(s)
-    cam = camera(s, position=(0, 1.4, -4.2), rotation=(6, 0, 0))
+    cam = camera(s, position=(-0.15, 1.3, -3.8), rotation=(8, 0, 0))
     s.obj("Sun", components=[comp("Light", type="Directional", intensity=1.0)], rotation=(50, -30, 0))
     s.obj("Look", components=[comp("RenderEnvironment", skyColor=[0.16, 0.12, 0.32], ambientLight=[0.5, 0.5, 0.6])])
     s.obj("Stage", components=[comp("MeshRenderer", shape="Cylinder", color=[0.3, 0.25, 0.5, 1])],
           position=(-1.6, 0, 0), scale=(2.2, 0.2, 2.2))
     models_root = s.obj("Models")
     models = []
-    for i, (name, color, _) in enumerate(MODELS):
-        m = s.obj(name, models_root, position=(-1.6, 1.1, 0), rotation=(0, 180, 0),
-                  components=[comp("MeshRenderer", shape="Capsule", color=color), comp("Animator", controller="character"),
-                              placeholder(f"the figure of selectable character {i}")])
-        s.obj("Head", m, position=(0, 0.85, 0), scale=(0.5, 0.5, 0.5),
-              components=[comp("MeshRenderer", shape="Sphere", color=[0.95, 0.8, 0.65, 1])])
-        models.append(m)
+    for name, model, _ in MODELS:
+        models.append(s.obj(name, models_root, position=(-1.6, 0.2, 0), rotation=(0, 180, 0),
+                            components=[comp("CharacterModel", model=model),
+                                        comp("Animator", controller="player_select")]))
     controller = s.obj("SelectionController", components=[comp("gameplay"), comp("AudioSource", playOnAwake=False)])
     g = "gameplay"
 

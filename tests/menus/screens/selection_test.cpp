@@ -35,8 +35,8 @@ TEST_F(Selection, StartsOnTheFreeEntryWithItsStats) {
   EXPECT_TRUE(playShown());
   EXPECT_FLOAT_EQ(bar("HealthFiller"), 0.6f);
   EXPECT_FLOAT_EQ(bar("DefenceFiller"), 0.5f);
-  EXPECT_TRUE(shown("Models/StreetKid"));
-  EXPECT_FALSE(shown("Models/Dancer"));
+  EXPECT_TRUE(shown("Models/Ryan"));
+  EXPECT_FALSE(shown("Models/Leo"));
   EXPECT_FALSE(canvasOn("BuyCanvas"));
   EXPECT_FALSE(canvasOn("NotEnoughCoinsCanvas"));
   EXPECT_FALSE(canvasOn("NoticeCanvas"));
@@ -53,9 +53,9 @@ TEST_F(Selection, LockedEntriesShowTheirPriceAndLockText) {
     float attack;
   };
   const Step steps[] = {
-      {"Next", 1, "2,000", "This Player Will unlock after 4th level", "Models/Dancer", 0.8f},
-      {"Next", 2, "3,500", "This Player Will unlock after 7th level", "Models/Star", 1.0f},
-      {"Next", 2, "3,500", "This Player Will unlock after 7th level", "Models/Star", 1.0f},  // the last entry
+      {"Next", 1, "2,000", "This Player Will unlock after 4th level", "Models/Leo", 0.8f},
+      {"Next", 2, "3,500", "This Player Will unlock after 7th level", "Models/Maya", 1.0f},
+      {"Next", 2, "3,500", "This Player Will unlock after 7th level", "Models/Maya", 1.0f},  // the last entry
   };
   for (const Step& s : steps) {
     ASSERT_TRUE(click(std::string("SelectionCanvas/") + s.button));
@@ -69,7 +69,7 @@ TEST_F(Selection, LockedEntriesShowTheirPriceAndLockText) {
     EXPECT_TRUE(shown(s.model));
     EXPECT_FLOAT_EQ(bar("AttackFiller"), s.attack);
   }
-  EXPECT_FALSE(shown("Models/Dancer"));
+  EXPECT_FALSE(shown("Models/Leo"));
 }
 
 TEST_F(Selection, BuyingTheSecondEntryNeedsTwoThousandCoins) {
