@@ -10,6 +10,7 @@ and nothing else to register: adding the file adds its content. The city's ancho
 or a reference to the anchor object itself with ref(city.anchor_named(...).oid).
 
 Run from the repository root: python3 scripts/content/make_main_scene.py [--seed N] [--out FILE]
+[--blocks N] [--city-only]
 """
 import argparse
 import importlib.util
@@ -37,11 +38,14 @@ def level_modules():
     return [m for _, _, m in sorted(mods, key=lambda t: (t[0], t[1]))]
 
 
-def build(seed):
+def build(seed, blocks=None, city_only=False):
+    if blocks:
+        city_generator.layout.configure(blocks)
     scene = Scene()
     city = city_generator.build(scene, seed)
-    for mod in level_modules():
-        mod.build(scene, city)
+    if not city_only:
+        for mod in level_modules():
+            mod.build(scene, city)
     return scene
 
 
@@ -49,8 +53,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seed", type=int, default=SEED)
     parser.add_argument("--out", type=pathlib.Path, default=OUT)
+    parser.add_argument("--blocks", type=int, help="blocks per side (8 ships; benchmarks try others)")
+    parser.add_argument("--city-only", action="store_true", help="the city without the level content")
     args = parser.parse_args()
-    build(args.seed).write(args.out)
+    build(args.seed, args.blocks, args.city_only).write(args.out)
     print(f"wrote {args.out}")
 
 

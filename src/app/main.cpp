@@ -75,8 +75,13 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--click", clicks,
                  "Window: FRAME:X,Y (FRAME from 2), a left click at window pixel (X, Y) from the top left");
+  std::vector<float> view;
+  app.add_option("--view", view, "Window: X Y Z PITCH YAW, a camera placed over the scene's own")
+      ->expected(5);
+  app.add_flag("--hide-ui", w.hideUi, "Window: draw the scene without its interface");
   CLI11_PARSE(app, argc, argv);
   w.screenshotFile = screenshotFile;
+  if (view.size() == 5) w.view = std::array<float, 5>{view[0], view[1], view[2], view[3], view[4]};
   for (const auto& c : clicks) {
     sd::ScriptedClick click;
     if (!parseClick(c, click)) {

@@ -19,6 +19,14 @@ DRIVE_LANE = LANE / 2
 PARKING_LANE = ROAD / 2 - 1.1
 
 
+def configure(blocks):
+    """Another number of blocks per side (benchmarks of bigger and smaller cities); call before
+    the city is built. The districts keep their blocks; the blocks beyond them are mixed."""
+    global BLOCKS, HALF
+    BLOCKS = blocks
+    HALF = BLOCKS * PITCH / 2
+
+
 def line(k):
     return -HALF + k * PITCH
 

@@ -64,7 +64,8 @@ def build(city):
         city.anchor(name, "Places", p, {"N": 0, "S": 180, "E": 90, "W": -90}[side], about)
     for level, (block, side, f, heads_for) in enumerate(LEVEL_STARTS):
         p = pavement_point(block, side, f)
-        goal = city.anchor_named(heads_for).position
+        # A city too small for that place (the benchmarks' half city) faces north instead.
+        goal = next((a.position for a in city.anchors if a.name == heads_for), (p[0], p[1], p[2] + 1))
         about = f"level {level + 1} starts here, heading for {heads_for}"
         if level == 5:
             about += "; free roam starts here too"

@@ -26,7 +26,7 @@ def ground(city):
     size = 2 * (HALF + layout.GROUND_MARGIN)
     # The ground is a thick solid so nothing falls through at speed; its top is at y = 0.
     city.box("Grass", g, (0, -1, 0), (size, 2, size), GRASS, texture="grass")
-    city.scene.obj("Sun", g, rotation=(50, -30, 0), components=[
+    city.scene.obj("Sun", g, rotation=(38, -30, 0), components=[
         comp("Light", type="Directional", intensity=1.0, color=[1.0, 0.96, 0.88, 1])])
     city.scene.obj("Sky", g, components=[comp("RenderEnvironment", fog=False, ambientLight=[0.42, 0.45, 0.52, 1],
                                               skyColor=[0.47, 0.66, 0.86, 1], fogColor=[0.70, 0.76, 0.82, 1],
@@ -105,6 +105,8 @@ def traffic_routes(city):
     rings = [(0, BLOCKS), (1, BLOCKS - 1), (2, BLOCKS - 2), (3, BLOCKS - 3), (0, 4), (4, BLOCKS)]
     n = 0
     for lo, hi in rings:
+        if hi - lo < 2:
+            continue  # a small city has no ring there
         for clockwise in (True, False):
             if lo == 0 and hi == BLOCKS and not clockwise:
                 continue  # outside the outer ring is grass

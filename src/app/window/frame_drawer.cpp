@@ -17,8 +17,10 @@ FrameDrawer::FrameDrawer(World& world, GameWindow& window)
 void FrameDrawer::draw(PixelSize screen) {
   scene_.draw(screen);
   imgui_.beginFrame();
-  ui_.paint();
-  ads_.paint();
+  if (uiVisible_) {
+    ui_.paint();
+    ads_.paint();
+  }
   browser_.draw();
   imgui_.endFrame();
 }

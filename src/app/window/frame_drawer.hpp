@@ -27,6 +27,8 @@ class FrameDrawer {
   void processEvent(const SDL_Event& e) { imgui_.processEvent(e); }
   AdPainter& adverts() { return ads_; }
   void draw(PixelSize screen);
+  // Off: the scene alone, without the UI, the GUI and the adverts.
+  void setUiVisible(bool visible) { uiVisible_ = visible; }
 
   ObjectBrowser& browser() { return browser_; }
   const ImGuiLayer& imgui() const { return imgui_; }
@@ -39,6 +41,7 @@ class FrameDrawer {
   UiPainter ui_;
   AdPainter ads_;
   ObjectBrowser browser_;
+  bool uiVisible_ = true;
 };
 
 }  // namespace sd

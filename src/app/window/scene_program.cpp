@@ -81,11 +81,12 @@ float sunlight(vec3 n) {
   // Pushed off the surface along its normal, so a face does not shadow itself.
   vec4 s = uShadowMatrix * vec4(vWorld + n * 0.08, 1.0);
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  // Four filtered lookups (each itself a 2 x 2 comparison) soften the edge over 3 texels.
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - 0.0015));
-  return lit / 9.0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x)
+      lit += texture(uShadowMap, vec3(s.xy + (vec2(x, y) - 0.5) * uShadowTexel, s.z - 0.0015));
+  return lit * 0.25;
 }
 void main() {
   vec3 n;

@@ -12,6 +12,7 @@
 #include "app/window/game_window.hpp"
 #include "app/window/input_bridge.hpp"
 #include "app/window/screenshot.hpp"
+#include "platform/camera/camera.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -58,6 +59,8 @@ class WindowClient {
 
   int run() {
     if (!loadFirstScene(world_, run_, folders_)) return 2;
+    if (options_.view) placeViewCamera(*options_.view);
+    drawer_->setUiVisible(!options_.hideUi);
     InputScript script = run_.script.empty() ? InputScript{} : InputScript::load(run_.script);
 
     const bool fixedStep = options_.screenshotAt > 0;
@@ -144,6 +147,15 @@ class WindowClient {
   void holdGame() {
     bridge_.releaseAll();
     holdForFocusLoss(world_, focus_);
+  }
+
+  void placeViewCamera(const std::array<float, 5>& v) {
+    GameObject& o = world_.createObject("ViewCamera");
+    o.transform().setPosition({v[0], v[1], v[2]});
+    o.transform().setRotation(Quat::euler(v[3], v[4], 0));
+    Camera& c = o.addComponent<Camera>();
+    c.depth = 1000;  // over every camera of the scene
+    c.farClipPlane = 1500;
   }
 
   void resized() {

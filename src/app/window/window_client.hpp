@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: the same world as the headless runner (services, saved state,
 // content, first scene), stepped by the real frame time and drawn after every step.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,10 @@ struct WindowOptions {
   // Clicks sent through SDL as a mouse would (the pointer warped, then button events).
   std::vector<ScriptedClick> clicks;
   int width = 1280, height = 720;
+  // A camera placed here once the first scene has loaded, over the scene's own cameras:
+  // position x, y, z, then pitch and yaw in degrees (docs' screenshots, looking round).
+  std::optional<std::array<float, 5>> view;
+  bool hideUi = false;  // draw the scene alone
 };
 
 // Plays in a window until it is closed; the process exit code. Null, after one line saying
