@@ -6,6 +6,7 @@
 #include "platform/core/world.hpp"
 #include "platform/devices/virtual_joystick.hpp"
 #include "scripting/dogsactive.hpp"
+#include "scripting/useful_functions.hpp"
 
 namespace sd {
 
@@ -33,8 +34,11 @@ void CharacterChoice::awake() {
 }
 
 void CharacterChoice::start() {
-  if (GameObject* c = chosen_.get())
-    if (auto* roots = world().findObjectOfType<dogsactive>()) roots->germanshepherds = c;
+  GameObject* c = chosen_.get();
+  if (!c) return;
+  if (auto* roots = world().findObjectOfType<dogsactive>()) roots->germanshepherds = c;
+  // The director switches, hides and places the character that walks.
+  if (UsefulFunctions* director = UsefulFunctions::Instance(world())) director->player = c;
 }
 
 void CharacterChoice::describe(Describer<CharacterChoice>& d) {

@@ -129,7 +129,9 @@ void PlayerCollider::onTriggerEnter(Collider& collider) {
   GameObject& zone = collider.gameObject();
   const int level = world().prefs().getInt(keys::Quest);
   UsefulFunctions* f = myfunctions.get();
-  const bool walking = gameObject().name == "Player";
+  // The walking player: named "Player", or one of the scene's selectable characters (tagged
+  // "Player") that stand in for it; the vehicle is neither.
+  const bool walking = gameObject().name == "Player" || gameObject().compareTag("Player");
   if (f) switch (zoneOf(zone)) {
       case Zone::SitInCar:
         f->EnableVehicle();

@@ -7,7 +7,8 @@
 //
 // A zone that advances the guidance removes itself, so it acts once; door zones, the stunt
 // camera and the buy zone stay and act on every entry. "mallOutside", "mallInside", "pickPoint"
-// and "success" answer the walking player only.
+// and "success" answer the walking player only (an object named "Player", or tagged "Player":
+// the city's selectable characters are each a walking player).
 #include "platform/core/reflect.hpp"
 
 namespace sd {

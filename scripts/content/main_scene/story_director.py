@@ -22,9 +22,8 @@ FOOT_ZONE = (4, 3, 4)
 # a street; ("foot", tag, anchor) a zone on an anchor of the city; ("mall", tag, anchor, arrival)
 # a mall door zone whose fourth child is where the player arrives.
 LEVELS = [
-    # Level 1: round the stage square's block to where the thugs gather.
-    [("sitInCar",), ("road", "path", 125, 62.5), ("road", "path", 62.5, 125), ("road", "sitOutCar", 0, 62.5),
-     ("foot", "path", "EnemyArea0")],
+    # Level 1: west along the street to the crossing by the stage square, where the thugs gather.
+    [("sitInCar",), ("road", "path", 50, 0), ("road", "sitOutCar", 16, 0), ("foot", "path", "EnemyArea0")],
     # Level 2: to the park and the camera man.
     [("sitInCar",), ("road", "path", -125, 150), ("road", "sitOutCar", -187.5, 125),
      ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "path", "EnemyArea1")],
@@ -60,6 +59,9 @@ LEVELS = [
     [("sitInCar",)],
 ]
 VEHICLE_SPOTS = [f"VehicleSpot{i}" for i in range(10)] + ["VehicleSpot5"]
+# Levels whose car stands elsewhere than on its VehicleSpot anchor: (x, y, z), yaw. Level 1's
+# faces west in the lane across the street from its spot, the way its route goes.
+VEHICLE_STARTS = {0: ((84.7, 0.05, 5.9), -90)}
 
 # Door sets: (director field, anchor, zone tag, width); the zone stays and opens the door on
 # every entry. The office door also serves PlayMainDoorAnim.
@@ -136,11 +138,15 @@ def build(s, city):
                         components=[comp("Camera", depth=1), comp("CarCamera", target=ref(vehicle))])
     scene_manager = s.obj("CarSceneManager", components=[comp("CarSceneManager", activePlayerVehicle=ref(vehicle))])
 
-    # The walking arrow floats over the player.
-    arrow = s.obj("Arrow", player, tag="arrow", position=(0, 2.6, 0), components=[comp("arrow")])
-    s.obj("ArrowModel", arrow, position=(0, 0, 0.5), scale=(0.3, 0.1, 1.0),
-          components=[comp("MeshRenderer", shape="Box", color=[1.0, 0.85, 0.1, 1])])
-    s.add_component(player, comp("PlayerCollider"))
+    # Each selectable character is a walking player (the chosen one is switched on): it sets off
+    # the zones, and the walking arrow floats over it.
+    choice = [c for c in s.get(player)["components"] if c["type"] == "CharacterChoice"]
+    walkers = [r["ref"] for r in choice[0]["fields"]["characters"]] if choice else [player]
+    for walker in walkers:
+        arrow = s.obj("Arrow", walker, tag="arrow", position=(0, 2.6, 0), components=[comp("arrow")])
+        s.obj("ArrowModel", arrow, position=(0, 0, 0.5), scale=(0.3, 0.1, 1.0),
+              components=[comp("MeshRenderer", shape="Box", color=[1.0, 0.85, 0.1, 1])])
+        s.add_component(walker, comp("PlayerCollider"))
 
     # --- the on-screen driving controls --------------------------------------------------------
     def control(name, parent, kind, at, size=(120, 120), colour=(1, 1, 1, 0.35), label=""):
@@ -178,13 +184,15 @@ def build(s, city):
             kind, tag = step[0], step[1] if len(step) > 1 else "sitInCar"
             name = f"{tag}_{level}_{k}"
             if kind == "sitInCar":
-                # Beside the driver's door; it rides with the car.
-                oid = zone(s, name, "sitInCar", (-2.2, 1.0, 0.3), (2.4, 2.0, 4.0), parent=vehicle)
+                # Round the car, a step out from either side; it rides with the car.
+                oid = zone(s, name, "sitInCar", (0, 1.0, 0.3), (6.0, 2.0, 4.4), parent=vehicle)
             elif kind == "road":
                 oid = zone(s, name, tag, (step[2], 2, step[3]), ROAD_ZONE, parent=group)
             elif kind == "foot":
                 a = city.anchor_named(step[2])
                 size = (10, 4, 10) if tag in ("stuntCutscene", "DetectStuntVehicle") else FOOT_ZONE
+                if step[2].startswith("EnemyArea"):
+                    size = (10, 3, 10)  # where a gang stands about
                 oid = zone(s, name, tag, (a.position[0], a.position[1] + 1.5, a.position[2]), size, parent=group)
             else:  # a mall door: its fourth child is the arrival point
                 a, arrive = city.anchor_named(step[2]), city.anchor_named(step[3])
@@ -238,6 +246,16 @@ def build(s, city):
                                       cruiseSpeed=40, reachRadius=3))
             n += 1
 
+    starts_root = s.obj("VehicleStarts")
+    vehicle_starts = []
+    for level, spot in enumerate(VEHICLE_SPOTS):
+        if level in VEHICLE_STARTS:
+            at, yaw = VEHICLE_STARTS[level]
+            vehicle_starts.append(ref(s.obj(f"VehicleStartLevel{level + 1}", starts_root, position=at,
+                                            rotation=(0, yaw, 0))))
+        else:
+            vehicle_starts.append(ref(city.anchor_named(spot).oid))
+
     # --- props -------------------------------------------------------------------------------------
     props = s.obj("StoryProps")
     s.obj("ScreenshotKey", props, components=[comp("TakeScreenshot")])
@@ -263,6 +281,6 @@ def build(s, city):
                  vehicleCamera=ref(vehicle_cam), joystickk=director["joystic"], PlayerVehicleParent=ref(vehicle_set),
                  PlayerCamera=ref(main_cam), playerpos=ref(exit_point), _carSceneManager=ref(scene_manager),
                  arrowTargets=arrow_targets, mainVehicle=ref(vehicle),
-                 vehiclePosition=[ref(city.anchor_named(v).oid) for v in VEHICLE_SPOTS],
+                 vehiclePosition=vehicle_starts,
                  mainDoorAnim=door_fields["officeDoor"], doorOpenRight="DoorOpenRight", doorCloseRight="DoorCloseRight",
                  activePlayerIndex=[0] * 11, **door_fields)

@@ -1,0 +1,91 @@
+// The shipped city played headless by the real executable: an input script alone walks the
+// player to the car, drives it along level 1's route through its zones and gets out at the
+// next one, and the guidance index in the dump advances zone by zone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace sd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelRoute : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* exe = std::getenv("SD_STARDOM");
+    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
+    exe_ = exe;
+    dir_ = fs::temp_directory_path() / ("stardom-route-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  // The dump after `frames` frames of the script; the data folder (and its navigation cache) is
+  // shared by the runs.
+  nlohmann::json runTo(int frames) {
+    const std::string cmd =
+        exe_ + " --headless --scene MainScene --pref Quest=0 --frames " + std::to_string(frames) +
+        " --script tests/fixtures/scripting/level1_route.jsonl --dump-state " + (dir_ / "d.json").string() +
+        " --data-dir " + (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(dir_ / "d.json");
+    return nlohmann::json::parse(in);
+  }
+  static const nlohmann::json& object(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+      if (o["path"] == path) return o;
+    ADD_FAILURE() << "no object " << path;
+    static const nlohmann::json none = nlohmann::json::object();
+    return none;
+  }
+  static const nlohmann::json& fields(const nlohmann::json& o, const std::string& type) {
+    for (const auto& c : o["components"])
+      if (c["type"] == type) return c["fields"];
+    static const nlohmann::json none = nlohmann::json::object();
+    return none;
+  }
+  std::string exe_;
+  fs::path dir_;
+};
+
+TEST_F(LevelRoute, ScriptWalksToTheCarDrivesThroughTheZonesAndGetsOut) {
+  struct Moment {
+    int frame;
+    int guidance;      // the director's currentTargetIndex
+    bool walking;      // the chosen character is switched on
+    float carXAtMost;  // the car has come this far west along the street
+    const char* what;
+  };
+  const Moment moments[] = {
+      {300, 0, true, 85, "the quest is confirmed; the arrow points at the car"},
+      {500, 1, false, 85, "in the car: the arrow points along the street"},
+      {700, 2, false, 58, "through the first zone"},
+      {1100, 3, true, 30, "got out at the next zone, beside the stopped car"},
+      {1750, 4, true, 30, "walked on to where the thugs gather"},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    const nlohmann::json dump = runTo(m.frame);
+    const auto& director = fields(object(dump, "LevelController"), "UsefulFunctions");
+    EXPECT_EQ(director["currentTargetIndex"], m.guidance);
+    EXPECT_EQ(object(dump, "Player/Character0")["active"], m.walking);
+    const auto& car = object(dump, "PlayerVehicleSet/PlayerVehicle");
+    EXPECT_LE(car["position"][0].get<float>(), m.carXAtMost);
+    EXPECT_GT(fields(car, "CarController")["wheelsOnGround"], 2) << "on its wheels";
+  }
+  std::ifstream err(dir_ / "stderr.txt");
+  std::stringstream text;
+  text << err.rdbuf();
+  EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
+}
+
+}  // namespace
+}  // namespace sd
