@@ -10,7 +10,7 @@
 #include "app/window/frame_drawer.hpp"
 #include "app/window/gl.hpp"
 #include "platform/camera/camera.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"

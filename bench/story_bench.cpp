@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/services.hpp"
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"
 

@@ -1,5 +1,5 @@
-# Libraries of the engine services and the game folders, each built on sd_core.
-# A folder that does not exist yet is skipped (sd_library returns without a target).
+# The libraries of src/: the engine core, the engine services and the game folders, and what
+# each one uses. A folder that does not exist yet is skipped (sd_library returns without a target).
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Debian ships Recast/Detour without a CMake or pkg-config file.
@@ -8,12 +8,50 @@ find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
 find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 find_package(CURL REQUIRED)
+add_library(Recast::Detour INTERFACE IMPORTED)
+target_include_directories(Recast::Detour INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(Recast::Detour INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 
-add_library(sd_externals INTERFACE)
-target_include_directories(sd_externals INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(sd_externals INTERFACE PkgConfig::BULLET ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY}
-                      ${RECAST_LIBRARY} CURL::libcurl)
+# What each folder uses, one line per folder: the folders whose headers its code includes, and
+# the outside libraries it calls (imported targets, the names with "::"). The layering test
+# (scripts/check_layers.py, run by ctest) holds every include of src/ to these lines: a folder
+# includes only what its line lists, its line lists nothing it does not include, engine folders
+# use no game folder, nothing but the program uses app/, the uses form no cycle, and Bullet,
+# Recast/Detour, SDL, OpenGL, ImGui, SQLite and libcurl stay inside the one folder that wraps
+# each. A new folder's line is what the test's message for it says.
+set(SD_USES_math)
+set(SD_USES_prefs SQLite::SQLite3)
+set(SD_USES_input math)
+set(SD_USES_core input math prefs)
+set(SD_USES_physics core math PkgConfig::BULLET)
+set(SD_USES_navigation core math physics Recast::Detour)
+set(SD_USES_animation core input)
+set(SD_USES_audio core input)
+set(SD_USES_camera core math)
+set(SD_USES_render animation core input math)
+set(SD_USES_ui camera core input math)
+set(SD_USES_devices camera core input math physics ui)
+set(SD_USES_car audio core physics ui PkgConfig::BULLET)
+set(SD_USES_analytics core)
+set(SD_USES_adsdk core math)
+set(SD_USES_actionkit animation camera core physics ui)
+set(SD_USES_clock core)
+set(SD_USES_web core CURL::libcurl)
+set(SD_USES_rewards clock core prefs)
+set(SD_USES_story ads analytics animation audio camera core devices menus prefs ui)
+set(SD_USES_scripting ads core devices prefs story ui)
+set(SD_USES_player actionkit animation audio camera core devices physics prefs scripting story ui)
+set(SD_USES_enemies actionkit animation audio core menus navigation physics player scripting ui)
+set(SD_USES_menus core)
+set(SD_USES_ads adsdk core)
+set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
+    web)
+set(SD_USES_window adsdk app camera core devices input math prefs render story ui SDL2::SDL2 OpenGL::GL
+    PkgConfig::IMGUI PkgConfig::STB)
+set(SD_USES_stardom app clock core window CLI11::CLI11)
 
+# The engine core, in dependency order.
+set(SD_CORE_FOLDERS math prefs input core)
 # Engine services, in dependency order.
 set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices car analytics adsdk actionkit
     clock web rewards)
@@ -21,30 +59,39 @@ set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devi
 set(SD_GAME_FOLDERS story scripting player enemies vehicles menus ads)
 
 set(SD_SUBSYSTEM_LIBS "")
-foreach(folder ${SD_PLATFORM_FOLDERS})
-  sd_library(sd_${folder} platform/${folder} sd_core sd_externals)
+foreach(folder ${SD_CORE_FOLDERS} ${SD_PLATFORM_FOLDERS})
+  sd_library(sd_${folder} platform/${folder})
   if(TARGET sd_${folder})
     list(APPEND SD_SUBSYSTEM_LIBS sd_${folder})
   endif()
 endforeach()
 foreach(folder ${SD_GAME_FOLDERS})
-  sd_library(sd_${folder} ${folder} sd_core sd_externals)
+  sd_library(sd_${folder} ${folder})
   if(TARGET sd_${folder})
     list(APPEND SD_SUBSYSTEM_LIBS sd_${folder})
   endif()
 endforeach()
 
-# What the tests of one service folder (tests/platform/NAME) link besides sd_core and sd_NAME.
-set(SD_TEST_DEPS_ui sd_camera)
-set(SD_TEST_DEPS_devices sd_ui sd_camera sd_physics)
-set(SD_TEST_DEPS_navigation sd_physics)
-set(SD_TEST_DEPS_render sd_camera sd_animation)
-set(SD_TEST_DEPS_actionkit sd_physics sd_animation sd_camera sd_ui)
-set(SD_TEST_DEPS_rewards sd_clock)
+# The folders and their lines, for the layering test: "kind folder directory : uses...".
+set(sd_layers "")
+foreach(folder ${SD_CORE_FOLDERS} ${SD_PLATFORM_FOLDERS})
+  string(APPEND sd_layers "platform ${folder} platform/${folder} : ${SD_USES_${folder}}\n")
+endforeach()
+foreach(folder ${SD_GAME_FOLDERS})
+  string(APPEND sd_layers "game ${folder} ${folder} : ${SD_USES_${folder}}\n")
+endforeach()
+string(APPEND sd_layers "app app app : ${SD_USES_app}\n")
+string(APPEND sd_layers "app window app/window : ${SD_USES_window}\n")
+string(APPEND sd_layers "program stardom app/main.cpp : ${SD_USES_stardom}\n")
+string(REPLACE ";" " " sd_layers "${sd_layers}")
+file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${sd_layers}")
+
+# What the tests of one service folder (tests/platform/NAME) link besides the core and sd_NAME
+# with what it uses.
+set(SD_TEST_DEPS_render sd_camera)
 # The web request tests serve their pages from a cpp-httplib server on the loopback address.
 if(SD_BUILD_TESTS)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   set(SD_TEST_DEPS_web PkgConfig::HTTPLIB)
   set(SD_TEST_DEPS_cross_promo PkgConfig::HTTPLIB)
 endif()
-set(SD_TEST_DEPS_car sd_physics sd_audio sd_ui sd_camera)

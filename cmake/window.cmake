@@ -6,11 +6,7 @@ find_package(OpenGL REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)  # libimgui.a holds the SDL2 and OpenGL3 backends
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)      # libstb holds stb_image and stb_image_write
 
-file(GLOB_RECURSE sd_window_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/window/*.cpp)
-add_library(sd_window OBJECT ${sd_window_sources})
-# Only headers of the other libraries are used here, so the client compiles without waiting
-# for them; the programs below link them all.
-target_link_libraries(sd_window PUBLIC sd_core SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB)
+sd_library(sd_window app/window)
 # Mesa exports the GL 3.3 entry points from libGL, so no loader is needed.
 target_compile_definitions(sd_window PUBLIC GL_GLEXT_PROTOTYPES)
 

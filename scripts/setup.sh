@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config git libgtest-dev googletest libbenchmark-dev
   libbullet-dev ccache librecast-dev libsdl2-dev libimgui-dev libstb-dev libsqlite3-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libfmt-dev fonts-dejavu-core
-  xvfb xauth)
+  python3 xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #include "app/state_dump.hpp"
 
-#include "platform/content/object_tree.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/object_tree.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"
 

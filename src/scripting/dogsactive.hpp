@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "platform/core/reflect.hpp"
+#include "story/scene_parts.hpp"
 
 namespace sd {
 
-class dogsactive : public Component {
+class dogsactive : public SceneRoots {
  public:
   Handle<GameObject> germanshepherds;  // the active player object
   std::vector<Handle<GameObject>> playerMeshes;
@@ -21,16 +22,17 @@ class dogsactive : public Component {
   Handle<GameObject> cfpp;  // held for the scene
   bool completed = false;   // not read or written
 
-  void enableComponents();
+  void enableComponents() override;
   // Hides the joysticks and both canvases half a second later.
-  void disableComponents();
-  void EnableDialogBoxAndButton();
+  void disableComponents() override;
+  void EnableDialogBoxAndButton() override;
   // Puts the chosen character's skin on the drawn meshes of `meshes` (each object's first
   // mesh renderer, itself or below it).
   void applySkin(const std::vector<Handle<GameObject>>& meshes) const;
   GameObject* getActivePlayer() const { return germanshepherds.get(); }
   GameObject* getActiveJoystick() const { return joysticks.get(); }
-  GameObject* getActiveCamera() const { return cams.get(); }
+  GameObject* getActiveCamera() const override { return cams.get(); }
+  GameObject* dialogCanvas() const override { return canva_Dialogbox.get(); }
 
   static void describe(Describer<dogsactive>& d);
 

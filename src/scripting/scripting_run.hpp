@@ -1,7 +1,7 @@
 #pragma once
 // The scene director's run-wide values: they live for the whole run of a world, across scene
 // loads, and are never saved (see platform/core/run_state.hpp). Reached through
-// UsefulFunctions::car(world) and UsefulFunctions::Instance(world).
+// UsefulFunctions::Instance(world); the driving flag is the story's (SceneDirector::car).
 #include "platform/core/handle.hpp"
 
 namespace sd {
@@ -9,7 +9,6 @@ namespace sd {
 class UsefulFunctions;
 
 struct ScriptingRun {
-  bool car = false;                  // true while the player drives
   Handle<UsefulFunctions> director;  // the cached singleton
 };
 

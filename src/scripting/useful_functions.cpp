@@ -41,8 +41,6 @@ UsefulFunctions* UsefulFunctions::Instance(World& world) {
   return findCached(world, world.run().get<ScriptingRun>().director);
 }
 
-bool& UsefulFunctions::car(World& world) { return world.run().get<ScriptingRun>().car; }
-
 namespace {
 
 GameObject* firstChild(const Handle<GameObject>& h) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/reflect.hpp"
+#include "story/scene_parts.hpp"
 
 namespace sd {
 
@@ -44,13 +45,12 @@ struct Conversations {
   static void describe(Describer<Conversations>& d);
 };
 
-class UsefulFunctions : public Component {
+class UsefulFunctions : public SceneDirector {
  public:
   // The scene's director, looked up by type when nothing live is cached; null when none.
   static UsefulFunctions* Instance(World& world);
-  // True while the player drives. Run-wide: it keeps its value across scene loads, and only
-  // EnableCarControls and DisableCarControls change it.
-  static bool& car(World& world);
+  // The driving flag is SceneDirector::car(world) (UsefulFunctions::car names the same): run-wide,
+  // and only EnableCarControls and DisableCarControls change it.
 
   // --- scene references, in the scene's order --------------------------------------------------
   Handle<GameObject> vehicleCamera;
@@ -182,7 +182,7 @@ class UsefulFunctions : public Component {
   void MoveCar();
 
   // --- HUD and panels -------------------------------------------------------------------------
-  void EnableCanvas_Hud();
+  void EnableCanvas_Hud() override;
   void DisableCanvas_Hud();
   void EnableCameraPanel();
   void DisableCameraPanel();
@@ -203,7 +203,9 @@ class UsefulFunctions : public Component {
   // --- the story's timed sequences ------------------------------------------------------------
   // The level's opening cut-scene, then the quest statement in the controller's information
   // box. A timed sequence: run it with startRoutine on this director.
-  Routine StartLevelCutscene();
+  Routine StartLevelCutscene() override;
+  Canvas* hudCanvas() const override { return canvas_hud.get(); }
+  Canvas* carControls() const override { return carControlsCanvas.get(); }
   // The sequences of the story levels' scenes that the zones and buttons start. They are the
   // story's next piece of work: until it lands each logs one line and does nothing.
   void StartConversations(const Conversations& c);

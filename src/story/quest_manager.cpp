@@ -9,19 +9,18 @@
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/camera/screen.hpp"
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "scripting/dogsactive.hpp"
-#include "scripting/useful_functions.hpp"
 #include "story/celebration_script.hpp"
 #include "story/cl_progress.hpp"
 #include "story/cutscene_manager.hpp"
 #include "story/quests.hpp"
 #include "story/saved_state.hpp"
+#include "story/scene_parts.hpp"
 #include "story/show.hpp"
 #include "story/story_run.hpp"
 #include "story/tutorials.hpp"
@@ -49,7 +48,7 @@ void QuestManager::awake() {
   quests_ = gameObject().getComponent<Quests>();
   progress_ = gameObject().getComponent<CLProgress>();
   tutorials_ = gameObject().getComponent<Tutorials>();
-  roots_ = gameObject().getComponent<dogsactive>();
+  roots_ = gameObject().getComponent<SceneRoots>();
   analytics_ = world().system<EventAnalytics>();
   if (!quests_)
     log::error("QuestManager on '{}': no Quests beside it; no quest can be loaded", gameObject().path());
@@ -124,7 +123,7 @@ void QuestManager::getQuest(int id) {
     story::show(panel, false);
     startRoutine(freeRoamIntroduction());
   } else if (id >= 0 && id < kFreeRoam) {
-    if (UsefulFunctions* director = UsefulFunctions::Instance(world()))
+    if (SceneDirector* director = SceneDirector::Instance(world()))
       director->startRoutine(director->StartLevelCutscene());
   }
 
@@ -146,12 +145,12 @@ Routine QuestManager::freeRoamIntroduction() {
     if (auto* shot = cam->getComponent<CutsceneManager>())
       shot->StartCutscene(questId, kFreeRoamIntroSeconds);
   hideGUI();
-  if (roots_) story::show(roots_->cams, false);
+  if (roots_) story::show(roots_->getActiveCamera(), false);
   // 2.
   co_await Wait(kFreeRoamIntroSeconds);
   // 3. Back to the gameplay cameras, and the statement.
   if (roots_) {
-    story::show(roots_->cams, true);
+    story::show(roots_->getActiveCamera(), true);
     roots_->EnableDialogBoxAndButton();
   }
   showInfoBox(quests_ ? quests_->quest : std::string(), questId);
@@ -189,7 +188,7 @@ Routine QuestManager::finisher() {
   if (!orbit)
     log::warn("QuestManager: player '{}' has no child 'rotateCamera' for the finisher", p ? p->path() : "");
   story::show(rotateCamera, true);
-  if (roots_) story::show(roots_->cams, false);
+  if (roots_) story::show(roots_->getActiveCamera(), false);
   setTimeScale(kFinisherTimeScale);
   hideGUI();
   // 2. Two seconds of scaled time: five real seconds at 0.4.
@@ -199,7 +198,7 @@ Routine QuestManager::finisher() {
   if (roots_) roots_->EnableDialogBoxAndButton();
   setTimeScale(1);
   story::show(rotateCamera, false);
-  if (roots_) story::show(roots_->cams, true);
+  if (roots_) story::show(roots_->getActiveCamera(), true);
   startQuest = true;
 }
 
@@ -256,7 +255,7 @@ void QuestManager::hideGUI() {
 }
 
 void QuestManager::showGUI() {
-  if (UsefulFunctions* director = UsefulFunctions::Instance(world())) director->EnableCanvas_Hud();
+  if (SceneDirector* director = SceneDirector::Instance(world())) director->EnableCanvas_Hud();
   if (roots_) roots_->enableComponents();
 }
 

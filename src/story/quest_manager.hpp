@@ -5,7 +5,8 @@
 // level (quest_screens.cpp), and its description for scene files (quest_manager_fields.cpp).
 //
 // It sits on the level's controller object beside Quests, CLProgress, Tutorials, dogsactive
-// and UsefulFunctions and finds the first four there.
+// and UsefulFunctions and finds the first four there (the scene roots and the director through
+// their bases in scene_parts.hpp).
 #include <array>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class Image;
 class Quests;
 class Text;
 class Tutorials;
-class dogsactive;
+class SceneRoots;
 
 class QuestManager : public Component {
  public:
@@ -175,7 +176,7 @@ class QuestManager : public Component {
   Handle<Quests> quests_;
   Handle<CLProgress> progress_;
   Handle<Tutorials> tutorials_;
-  Handle<dogsactive> roots_;
+  Handle<SceneRoots> roots_;
   EventAnalytics* analytics_ = nullptr;
 };
 

@@ -7,19 +7,18 @@
 #include "menus/gameplay.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "scripting/dogsactive.hpp"
-#include "scripting/useful_functions.hpp"
 #include "story/quest_manager.hpp"
 #include "story/quests.hpp"
 #include "story/saved_state.hpp"
+#include "story/scene_parts.hpp"
 #include "story/show.hpp"
 
 namespace sd {
@@ -43,10 +42,10 @@ void setFirstText(const Handle<Image>& image, std::string_view text) {
 // While driving the joystick stays hidden and the car controls follow the panel: off while it
 // is open, on again when it closes.
 void carControls(World& world, const Handle<GameObject>& joystick, bool enabled) {
-  if (!UsefulFunctions::car(world)) return;
+  if (!SceneDirector::car(world)) return;
   story::show(joystick, false);
-  if (UsefulFunctions* director = UsefulFunctions::Instance(world))
-    if (Canvas* c = director->carControlsCanvas.get()) c->setEnabled(enabled);
+  if (SceneDirector* director = SceneDirector::Instance(world))
+    if (Canvas* c = director->carControls()) c->setEnabled(enabled);
 }
 
 }  // namespace
@@ -192,7 +191,7 @@ void QuestManager::showSuccessBox() {
   sendLevelEvent("Success");
   showNative(world());
   story::show(autocar, false);
-  if (roots_) story::show(roots_->canva_Dialogbox, true);
+  if (roots_) story::show(roots_->dialogCanvas(), true);
   story::show(successBox, true);
   setTimeScale(1);
   staranimation();

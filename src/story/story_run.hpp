@@ -2,19 +2,22 @@
 // The story's run-wide values: they live for the whole run of a world, across scene loads, and
 // are never saved (see platform/core/run_state.hpp). Reached through the accessors of the
 // classes that own them (QuestManager::skipvalue(world), QuestManager::Instance(world),
-// CLManager::instance(world)).
+// CLManager::instance(world), SceneDirector::car(world)).
 #include "platform/core/handle.hpp"
 
 namespace sd {
 
 class CLManager;
 class QuestManager;
+class SceneDirector;
 
 struct StoryRun {
   // Failures since the player last left a level through success or Home.
   int skipvalue = 0;
   Handle<QuestManager> questManager;  // the cached singleton
   Handle<CLManager> levelSelect;      // the level-select screen, set when it is created
+  bool car = false;                   // true while the player drives (SceneDirector::car)
+  Handle<SceneDirector> director;     // the cached director, as the story sees it
 };
 
 }  // namespace sd

@@ -4,9 +4,9 @@
 #include "platform/prefs/preferences.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
-#include "scripting/useful_functions.hpp"
 #include "story/quest_manager.hpp"
 #include "story/saved_state.hpp"
+#include "story/scene_parts.hpp"
 #include "story/show.hpp"
 
 namespace sd {
@@ -19,8 +19,7 @@ void Tutorials::tutorialOk() {
     if (QuestManager* q = QuestManager::Instance(world())) q->setQuestID(world().prefs().getInt(keys::Quest));
     story::show(tutorialPanel, false);
     story::show(joystick, false);
-    if (UsefulFunctions* director = UsefulFunctions::Instance(world()))
-      story::show(director->canvas_hud, false);
+    if (SceneDirector* director = SceneDirector::Instance(world())) story::show(director->hudCanvas(), false);
     return;
   }
   story::show(joystick, true);

@@ -82,7 +82,8 @@ TEST(InputMap, AnAxisNameIsAlsoAButtonOfItsKeys) {
 TEST(InputMap, TheShippedMapLoadsWithTheGamesNames) {
   log::Capture logged;
   InputMap map;
-  ASSERT_TRUE(map.load("content/input.json"));
+  std::string problem;
+  ASSERT_TRUE(map.load("content/input.json", problem)) << problem;
   EXPECT_TRUE(logged.lines().empty());
   for (const char* axis : {"Horizontal", "Vertical"}) EXPECT_TRUE(map.axes.contains(axis)) << axis;
   for (const char* button : {"Jump", "jump", "Fire1", "Fire3"})

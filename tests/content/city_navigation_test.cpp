@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/services.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/navigation.hpp"

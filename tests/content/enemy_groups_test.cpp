@@ -10,7 +10,7 @@
 #include "app/services.hpp"
 #include "enemies/detect_player.hpp"
 #include "enemies/enemy_brain.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "player/character_status.hpp"

@@ -7,7 +7,7 @@
 
 #include "app/window/imgui_layer.hpp"
 #include "platform/adsdk/ad_sdk.hpp"
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {

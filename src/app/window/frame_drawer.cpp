@@ -1,6 +1,6 @@
 #include "app/window/frame_drawer.hpp"
 
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/world.hpp"
 #include "platform/web/downloaded_pictures.hpp"
 

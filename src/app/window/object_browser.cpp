@@ -2,8 +2,8 @@
 
 #include <imgui.h>
 
-#include "platform/content/object_tree.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/object_tree.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 
 namespace sd {

@@ -4,7 +4,7 @@
 
 #include "platform/animation/animation.hpp"
 #include "platform/animation/animator.hpp"
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 

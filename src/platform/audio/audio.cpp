@@ -5,7 +5,7 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/headless_audio_backend.hpp"
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 

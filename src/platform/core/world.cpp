@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/content/content_library.hpp"
-#include "platform/content/object_tree.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/object_tree.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/prefs/preferences.hpp"
 
 namespace sd {
@@ -20,10 +20,15 @@ World::World(WorldConfig config)
   dontDestroyScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   dontDestroyScene_->loaded_ = true;
   scenes_ = std::make_unique<SceneManager>(*this, *content_);
+  const auto inputFile = config_.contentDir / "input.json";
   InputMap map;
-  if (std::filesystem::exists(config_.contentDir / "input.json") &&
-      map.load(config_.contentDir / "input.json"))
-    input_.setMap(std::move(map));
+  std::string problem;
+  if (std::filesystem::exists(inputFile)) {
+    if (map.load(inputFile, problem))
+      input_.setMap(std::move(map));
+    else
+      log::error("{}: {}; no axes or buttons are mapped", inputFile.string(), problem);
+  }
 }
 
 World::~World() {

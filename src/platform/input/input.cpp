@@ -4,14 +4,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/log.hpp"
-
 namespace sd {
 
-bool InputMap::load(const std::filesystem::path& file) {
+bool InputMap::load(const std::filesystem::path& file, std::string& problem) {
   std::ifstream in(file);
   if (!in) {
-    log::error("{}: input map not found; no axes or buttons are mapped", file.string());
+    problem = "input map not found";
     return false;
   }
   try {
@@ -26,7 +24,7 @@ bool InputMap::load(const std::filesystem::path& file) {
     *this = std::move(m);
     return true;
   } catch (const std::exception& e) {
-    log::error("{}: broken input map ({}); no axes or buttons are mapped", file.string(), e.what());
+    problem = std::string("broken input map (") + e.what() + ")";
     return false;
   }
 }

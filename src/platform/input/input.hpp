@@ -44,8 +44,9 @@ struct InputMap {
   };
   StringMap<Axis> axes;
   StringMap<std::vector<std::string>> buttons;
-  // Returns false, with one log line naming the file, when the file is missing or broken.
-  bool load(const std::filesystem::path& file);
+  // Returns false, with `problem` saying why, when the file is missing or broken; the map is
+  // then left as it was. (The caller logs: input sits below the core and its log.)
+  bool load(const std::filesystem::path& file, std::string& problem);
 };
 
 class Input {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/render_list.hpp"
 

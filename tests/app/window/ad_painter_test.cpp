@@ -12,7 +12,7 @@
 #include "app/window/frame_drawer.hpp"
 #include "app/window/gl.hpp"
 #include "platform/adsdk/ad_sdk.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "x_server.hpp"
 

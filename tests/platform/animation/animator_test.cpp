@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "animation_fixture.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 
 namespace sd::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "animation_fixture.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 
 namespace sd::test {
 namespace {

@@ -2,11 +2,11 @@
 // fields embedded in a component under flat names.
 #include <gtest/gtest.h>
 
-#include "platform/content/content_library.hpp"
-#include "platform/content/object_tree.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/enum_codec.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/object_tree.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {

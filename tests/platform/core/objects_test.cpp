@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {

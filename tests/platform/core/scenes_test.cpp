@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/content/content_library.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {

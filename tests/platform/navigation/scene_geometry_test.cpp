@@ -3,7 +3,7 @@
 #include <array>
 
 #include "nav_fixture.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace sd {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "physics_fixture.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 
 namespace sd::test {
 namespace {

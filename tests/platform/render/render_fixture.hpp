@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/camera/camera.hpp"
-#include "platform/content/content_library.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/content_library.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"

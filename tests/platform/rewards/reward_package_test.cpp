@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"

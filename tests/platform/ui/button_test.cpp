@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/ui/image.hpp"
 #include "ui_world.hpp"
 

@@ -1,8 +1,8 @@
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 
 #include <algorithm>
 
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/content/object_tree.hpp"
+#include "platform/core/object_tree.hpp"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/object_tree.hpp"
+#include "platform/core/object_tree.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/signal.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 
 #include <fstream>
 
