@@ -163,7 +163,8 @@ class UsefulFunctions : public SceneDirector {
   // --- guidance and outcome -------------------------------------------------------------------
   // Points both arrows at target `index` and activates it; an index past the end, or a target
   // that is gone, changes nothing.
-  void SetArrowTarget(int index);
+  void SetArrowTarget(int index) override;
+  int guidanceIndex() const override { return currentTargetIndex; }
   // The main vehicle to the marker's world position, with the marker's local rotation.
   void ChangeVehiclePosition(GameObject* newPos);
   // The story declares the level won; the quest controller completes it on its next frame.

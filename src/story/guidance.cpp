@@ -1,25 +1,23 @@
 #include "story/guidance.hpp"
 
-#include "platform/content/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
-#include "player/character_status.hpp"
-#include "scripting/useful_functions.hpp"
+#include "story/scene_parts.hpp"
 #include "story/show.hpp"
 
 namespace sd {
 
 // --- the arrow ---------------------------------------------------------------------------------
 
-void arrow::start() { myfunction = UsefulFunctions::Instance(world()); }
+void arrow::start() { myfunction = SceneDirector::Instance(world()); }
 
 void arrow::update() {
   if (GameObject* t = target.get()) {
     transform().lookAt(t->transform().position());
     return;
   }
-  if (UsefulFunctions* director = myfunction.get()) director->SetArrowTarget(director->currentTargetIndex);
+  if (SceneDirector* director = myfunction.get()) director->SetArrowTarget(director->guidanceIndex());
 }
 
 void arrow::describe(Describer<arrow>& d) {
@@ -118,23 +116,5 @@ void CountChild::describe(Describer<CountChild>& d) {
   SD_FIELD(d, Car);
 }
 SD_REGISTER_COMPONENT(CountChild);
-
-// --- the teleporter ----------------------------------------------------------------------------
-
-void TeleporterC::ChangeMap() { world().scenes().loadScene(teleportToMap); }
-
-void TeleporterC::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("Player")) return;
-  if (auto* status = other.gameObject().getComponentInParent<CharacterStatus>())
-    status->spawnPointName = spawnPointName;
-  ChangeMap();
-}
-
-void TeleporterC::describe(Describer<TeleporterC>& d) {
-  SD_FIELD(d, teleportToMap);
-  SD_FIELD(d, spawnPointName);
-  SD_OP(d, ChangeMap);
-}
-SD_REGISTER_COMPONENT(TeleporterC);
 
 }  // namespace sd

@@ -1,8 +1,8 @@
 #pragma once
 // Guidance and small set pieces of the city: the guidance arrow that always points at the
 // scene director's current target, the zones that show and hide arrows, the enemy
-// introduction camera, the enemy-group watcher that reveals each group's last member, and the
-// teleporter that loads another scene.
+// introduction camera and the enemy-group watcher that reveals each group's last member. (The
+// teleporter, which names the player's spawn point, is in player/teleporter.hpp.)
 #include <string>
 #include <vector>
 
@@ -10,14 +10,14 @@
 
 namespace sd {
 
-class UsefulFunctions;
+class SceneDirector;
 
 // Turns its object to look at `target`. Without a (live) target it asks the director for the
 // current one every frame, so a destroyed target is replaced as soon as there is another.
 class arrow : public Component {
  public:
   Handle<GameObject> target;
-  Handle<UsefulFunctions> myfunction;
+  Handle<SceneDirector> myfunction;
 
   void setTarget(GameObject* t) { target = t; }
 
@@ -93,19 +93,6 @@ class CountChild : public Component {
 
  protected:
   void update() override;
-};
-
-// A zone that loads another scene when the player walks in, naming the spawn point at which
-// the next scene places the player.
-class TeleporterC : public Component {
- public:
-  std::string teleportToMap = "Level1";
-  std::string spawnPointName = "PlayerSpawn1";
-
-  void ChangeMap();
-  void onTriggerEnter(Collider& other) override;
-
-  static void describe(Describer<TeleporterC>& d);
 };
 
 }  // namespace sd

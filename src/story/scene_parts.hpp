@@ -22,6 +22,9 @@ class SceneDirector : public Component {
   virtual Routine StartLevelCutscene() = 0;
   virtual Canvas* hudCanvas() const = 0;
   virtual Canvas* carControls() const = 0;
+  // Points the guidance arrows at target `index` of the level (past the end: nothing changes).
+  virtual void SetArrowTarget(int index) = 0;
+  virtual int guidanceIndex() const = 0;  // the target the arrows point at
 };
 
 class SceneRoots : public Component {

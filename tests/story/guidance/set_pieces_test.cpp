@@ -1,14 +1,15 @@
-// The enemy-group watcher, the enemy introduction camera and the teleporter.
+// The enemy-group watcher, the enemy introduction camera and the teleporter (player/).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_library.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/content_library.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "player/character_status.hpp"
+#include "player/teleporter.hpp"
 #include "story/guidance.hpp"
 
 namespace sd {
