@@ -43,13 +43,19 @@ set(SD_USES_scripting ads animation car core devices physics prefs render story 
 set(SD_USES_player actionkit animation audio camera core devices menus physics prefs scripting story ui)
 set(SD_USES_enemies actionkit animation audio core menus navigation physics player scripting ui)
 set(SD_USES_vehicles actionkit animation car core enemies physics player render scripting ui)
-set(SD_USES_menus core)
-set(SD_USES_ads adsdk core)
+set(SD_USES_menus ads analytics animation audio camera clock core devices prefs rewards story ui)
+set(SD_USES_ads adsdk core devices menus ui web)
 set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
     web)
-set(SD_USES_window adsdk app camera core devices input math prefs render story ui SDL2::SDL2 OpenGL::GL
+set(SD_USES_window adsdk app camera core devices input math prefs render story ui web SDL2::SDL2 OpenGL::GL
     PkgConfig::IMGUI PkgConfig::STB)
 set(SD_USES_stardom app clock core window CLI11::CLI11)
+
+# Uses that close a cycle between game folders, known and still to be undone, as "folder>used":
+# the layering test reports them on every run but fails only on a cycle without one of them.
+# The cross-promotion reads the application's names from menus/, which shows adverts; the
+# level flow reads the chosen character and the mute of menus/, which reads the saved keys.
+set(SD_KNOWN_BACK_USES "ads>menus" "story>menus")
 
 # The engine core, in dependency order.
 set(SD_CORE_FOLDERS math prefs input core)
@@ -84,6 +90,9 @@ endforeach()
 string(APPEND sd_layers "app app app : ${SD_USES_app}\n")
 string(APPEND sd_layers "app window app/window : ${SD_USES_window}\n")
 string(APPEND sd_layers "program stardom app/main.cpp : ${SD_USES_stardom}\n")
+foreach(back ${SD_KNOWN_BACK_USES})
+  string(APPEND sd_layers "known ${back}\n")
+endforeach()
 string(REPLACE ";" " " sd_layers "${sd_layers}")
 file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${sd_layers}")
 

@@ -5,7 +5,7 @@
 #include "menus/sound.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/ui/button.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "menus/menus_run.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/content/content_library.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/content_library.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"

@@ -8,7 +8,7 @@
 #include "app/services.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/clock/wall_clock.hpp"
-#include "platform/content/scene_manager.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/preferences.hpp"

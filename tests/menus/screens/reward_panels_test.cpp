@@ -7,7 +7,7 @@
 #include "menus/loading_screens.hpp"
 #include "menus/mainmenu.hpp"
 #include "platform/animation/animator.hpp"
-#include "platform/content/content_library.hpp"
+#include "platform/core/content_library.hpp"
 #include "platform/devices/address_opener.hpp"
 
 namespace sd::test {
