@@ -2,8 +2,8 @@
 
 #include "ads/ads_run.hpp"
 #include "menus/app_constants.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"
 #include "platform/ui/button.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "menus/menus_run.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "platform/core/content_library.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"
 #include "platform/ui/button.hpp"
