@@ -42,7 +42,7 @@ set(SD_USES_story ads analytics animation audio camera core devices menus physic
 set(SD_USES_scripting ads animation car core devices physics prefs render story ui)
 set(SD_USES_player actionkit animation audio camera core devices menus physics prefs scripting story ui)
 set(SD_USES_enemies actionkit animation audio core menus navigation physics player scripting ui)
-set(SD_USES_vehicles actionkit animation car core enemies physics player render scripting ui)
+set(SD_USES_vehicles actionkit animation car core devices enemies physics player render scripting ui)
 set(SD_USES_menus ads analytics animation audio camera clock core devices prefs rewards story ui)
 set(SD_USES_ads adsdk core devices menus ui web)
 set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
