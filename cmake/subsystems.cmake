@@ -39,7 +39,8 @@ set(SD_USES_clock core)
 set(SD_USES_web core CURL::libcurl)
 set(SD_USES_rewards clock core prefs)
 set(SD_USES_story ads analytics animation audio camera core devices menus physics prefs ui)
-set(SD_USES_scripting ads animation car core devices physics prefs render story ui)
+set(SD_USES_scripting actionkit ads animation camera car core devices enemies menus navigation physics prefs render story
+    ui)
 set(SD_USES_player actionkit animation audio camera core devices menus physics prefs scripting story ui)
 set(SD_USES_enemies actionkit animation audio core menus navigation physics player scripting ui)
 set(SD_USES_vehicles actionkit animation car core devices enemies physics player render scripting ui)
@@ -54,8 +55,10 @@ set(SD_USES_stardom app clock core window CLI11::CLI11)
 # Uses that close a cycle between game folders, known and still to be undone, as "folder>used":
 # the layering test reports them on every run but fails only on a cycle without one of them.
 # The cross-promotion reads the application's names from menus/, which shows adverts; the
-# level flow reads the chosen character and the mute of menus/, which reads the saved keys.
-set(SD_KNOWN_BACK_USES "ads>menus" "story>menus")
+# level flow reads the chosen character and the mute of menus/, which reads the saved keys; the
+# director's props walk with the enemies' move-to, and enemies hit the player, who finds the
+# scene roots of scripting/.
+set(SD_KNOWN_BACK_USES "ads>menus" "story>menus" "scripting>enemies")
 
 # The engine core, in dependency order.
 set(SD_CORE_FOLDERS math prefs input core)
