@@ -170,7 +170,7 @@ def daily_reward_panel(s, ui, menu_canvas):
     ui.text("Mark", claimed, "CLAIMED", size=(140, 40), font=20)
     s.set_fields(template, "DailyRewardItem", textDay=ref(day_text), textReward=ref(reward_text),
                  imageReward=ref(reward_image), imageRewardBackground=ref(template), claimimage=ref(claimed),
-                 showRewardName=False)
+                 showRewardName=False, colorClaim=PINK, colorNotYet=GREY, colorClaimed=[0.2, 0.5, 0.3, 1])
 
     canvas = ui.canvas("DailyRewardCanvas", 3, parent=root)
     ui.fill("Dim", canvas, DIM)

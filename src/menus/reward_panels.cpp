@@ -174,6 +174,8 @@ void DairRewardSystemPrefb::refresh() {
   }
   readyToClaim = r->availableReward > 0;
   if (Button* b = buttonClaim.get()) b->interactable = readyToClaim;
+  // The panel's own balance, as the claims leave it.
+  setText(ScoreTxt, std::to_string(world().prefs().getInt(keys::TotalScore)));
   if (readyToClaim) {
     scrollToDue();
     setText(textTimeDue, "You can claim your reward!");
