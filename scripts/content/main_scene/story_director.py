@@ -131,9 +131,12 @@ def build(s, city):
     for c in car_components(wheels) + [comp("CarUserControl", controls=ref(car_controls)), comp("PlayerCollider")]:
         s.add_component(vehicle, c)
     exit_point = s.obj("ExitPoint", vehicle, position=(-2.0, 0.15, 0.3))
-    arrow_car = s.obj("ArrowCar", vehicle, tag="arrowCar", position=(0, 2.4, 0), components=[comp("arrow")])
-    s.obj("ArrowModel", arrow_car, active=False, position=(0, 0, 0.7), scale=(0.5, 0.15, 1.6),
-          components=[comp("MeshRenderer", shape="Box", color=[0.2, 0.9, 0.3, 1])])
+    arrow_car = s.obj("ArrowCar", vehicle, tag="arrowCar", position=(0, 3.0, 0), components=[comp("arrow")])
+    model = s.obj("ArrowModel", arrow_car, active=False)
+    s.obj("Shaft", model, position=(0, 0, 0.2), scale=(0.35, 0.3, 1.6),
+          components=[comp("MeshRenderer", shape="Box", color=[0.2, 0.95, 0.3, 1])])
+    s.obj("Head", model, position=(0, 0, 1.25), rotation=(0, 45, 0), scale=(0.9, 0.3, 0.9),
+          components=[comp("MeshRenderer", shape="Box", color=[0.2, 0.95, 0.3, 1])])
     vehicle_cam = s.obj("VehicleCamera", active=False, position=(spot0.position[0], 3, spot0.position[2] - 7),
                         components=[comp("Camera", depth=1), comp("CarCamera", target=ref(vehicle))])
     scene_manager = s.obj("CarSceneManager", components=[comp("CarSceneManager", activePlayerVehicle=ref(vehicle))])
@@ -144,7 +147,10 @@ def build(s, city):
     walkers = [r["ref"] for r in choice[0]["fields"]["characters"]] if choice else [player]
     for walker in walkers:
         arrow = s.obj("Arrow", walker, tag="arrow", position=(0, 2.6, 0), components=[comp("arrow")])
-        s.obj("ArrowModel", arrow, position=(0, 0, 0.5), scale=(0.3, 0.1, 1.0),
+        model = s.obj("ArrowModel", arrow)
+        s.obj("Shaft", model, position=(0, 0, 0.15), scale=(0.2, 0.15, 0.9),
+              components=[comp("MeshRenderer", shape="Box", color=[1.0, 0.85, 0.1, 1])])
+        s.obj("Head", model, position=(0, 0, 0.75), rotation=(0, 45, 0), scale=(0.5, 0.15, 0.5),
               components=[comp("MeshRenderer", shape="Box", color=[1.0, 0.85, 0.1, 1])])
         s.add_component(walker, comp("PlayerCollider"))
 
@@ -170,7 +176,8 @@ def build(s, city):
     control("GearUp", gears, "GearUp", (580, 20), (90, 80), label="+")
     control("GearDown", gears, "GearDown", (580, -70), (90, 80), label="-")
     s.get(car_controls)["components"] = [
-        comp("Canvas", enabled=False, sortingOrder=1),
+        # Over the walking controls' canvas, so its buttons take the touches while driving.
+        comp("Canvas", enabled=False, sortingOrder=2),
         comp("MobileCarControls", touchSteering=ref(steering), steeringWheel=ref(wheel), gearButtons=ref(gears)),
     ]
 
