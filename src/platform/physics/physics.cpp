@@ -6,6 +6,7 @@
 #include "platform/core/content_library.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/joint.hpp"
 #include "platform/physics/physics_space.hpp"
 
 namespace sd {
@@ -110,6 +111,7 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, uint32_
 void Physics::fixedStep(float dt) {
   // Exits owed since the last step come first; events met during delivery wait for the next.
   events_.swap(pending_);
+  for (Joint* j : joints_) j->sync();
   for (const auto& s : spaces_) s->step(dt, events_);
   for (size_t i = 0; i < events_.size(); ++i) deliver(events_[i]);
   events_.clear();

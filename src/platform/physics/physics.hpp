@@ -30,6 +30,7 @@ class Scene;
 class GameObject;
 class Collider;
 class PhysicsSpace;
+class Joint;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -100,6 +101,9 @@ class Physics : public Subsystem {
   PhysicsSpace& spaceFor(Scene& scene);
   // An exit owed for a pair whose collider left the simulation; delivered at the next step.
   void queueEvent(const ContactEvent& e) { pending_.push_back(e); }
+  // Enabled joints, made into constraints before each step once both their bodies are simulated.
+  void addJoint(Joint& j) { joints_.push_back(&j); }
+  void removeJoint(Joint& j) { std::erase(joints_, &j); }
 
  private:
   void deliver(const ContactEvent& e);
@@ -110,6 +114,7 @@ class Physics : public Subsystem {
   std::vector<std::unique_ptr<PhysicsSpace>> spaces_;  // in the order their scenes came
   std::vector<ContactEvent> pending_, events_;
   std::vector<RaycastHit> rayScratch_;
+  std::vector<Joint*> joints_;
 };
 
 }  // namespace sd

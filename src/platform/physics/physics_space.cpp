@@ -49,6 +49,7 @@ PhysicsSpace::~PhysicsSpace() {
   for (ColliderRecord& r : records_)
     if (r.owner) r.owner->space_ = nullptr;
   for (auto& b : bodies_) {
+    releaseJoints(*b->body);
     b->owner->space_ = nullptr;
     b->owner->record_ = nullptr;
   }

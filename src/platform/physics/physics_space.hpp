@@ -107,6 +107,8 @@ class PhysicsSpace {
     return b ? b->owner : nullptr;
   }
   void setGravity(Vec3 g);
+  // The Bullet world, for the joints' constraints.
+  btDiscreteDynamicsWorld& dynamics() { return *world_; }
 
   // Rigidbody calls.
   void applyBodySettings(BodyRecord& b);
@@ -136,6 +138,7 @@ class PhysicsSpace {
   void attach(BodyRecord& b, uint32_t slot);
   void detach(uint32_t slot);
   void rebuildBody(BodyRecord& b);
+  void releaseJoints(btRigidBody& body);
   void syncBody(BodyRecord& b);
   void writeBack(BodyRecord& b);
   void removeBodyRecord(size_t index);

@@ -84,6 +84,7 @@ class Rigidbody : public Component {
   PhysicsSpace* space_ = nullptr;
   BodyRecord* record_ = nullptr;  // null while the body is not simulated
   friend class PhysicsSpace;
+  friend class Joint;
 };
 
 }  // namespace sd

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/bullet_convert.hpp"
+#include "platform/physics/joint.hpp"
 #include "platform/physics/physics_space.hpp"
 #include "platform/physics/space_common.hpp"
 
@@ -102,6 +103,7 @@ void PhysicsSpace::removeBody(Rigidbody& rb) {
 
 void PhysicsSpace::removeBodyRecord(size_t index) {
   BodyRecord& b = *bodies_[index];
+  releaseJoints(*b.body);
   if (b.body->isInWorld()) world_->removeRigidBody(b.body.get());
   for (uint32_t slot : b.attached) detach(slot);
   b.owner->space_ = nullptr;
@@ -110,6 +112,12 @@ void PhysicsSpace::removeBodyRecord(size_t index) {
   dynamicBodies_ = 0;
   for (const auto& other : bodies_)
     if (!other->kinematic && other->body->isInWorld()) ++dynamicBodies_;
+}
+
+void PhysicsSpace::releaseJoints(btRigidBody& body) {
+  // Bullet's constraints keep the body's address: drop them before it goes.
+  while (body.getNumConstraintRefs() > 0)
+    static_cast<Joint*>(body.getConstraintRef(0)->getUserConstraintPtr())->release();
 }
 
 void PhysicsSpace::rebuildBody(BodyRecord& b) {
