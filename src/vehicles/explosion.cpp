@@ -21,9 +21,8 @@ struct ExplosionRun {
 constexpr double kRagdollSeconds = 8.4;
 constexpr double kRestoreSeconds = 8.5;
 
-bool contains(const std::vector<Handle<Rigidbody>>& list, const Rigidbody* body) {
-  return std::any_of(list.begin(), list.end(),
-                     [body](const Handle<Rigidbody>& h) { return h.get() == body; });
+bool contains(const std::vector<ExplosionScript::Thrown>& list, const Rigidbody* body) {
+  return std::any_of(list.begin(), list.end(), [body](const auto& t) { return t.body.get() == body; });
 }
 }  // namespace
 
@@ -42,8 +41,7 @@ void ExplosionScript::StartExplosion() {
 void ExplosionScript::DestroyRagDolls() { startRoutine(removeRagdolls()); }
 void ExplosionScript::ActiveChracters() { startRoutine(restorePeople()); }
 
-void ExplosionScript::knockDown(Collider& person, const GameObject* ragdoll,
-                                std::vector<Handle<Rigidbody>>& thrown) {
+void ExplosionScript::knockDown(Collider& person, const GameObject* ragdoll, std::vector<Thrown>& thrown) {
   GameObject& o = person.gameObject();
   Enemies(world()).push_back(&person);
   const Vec3 at = o.transform().position();
@@ -52,7 +50,12 @@ void ExplosionScript::knockDown(Collider& person, const GameObject* ragdoll,
   if (!ragdoll) return;
   GameObject& copy = spawnCopy(*ragdoll, at, facing);
   destroyRag(world()).push_back(&copy);
-  if (auto* body = copy.getComponentInChildren<Rigidbody>()) thrown.push_back(body);
+  // The ragdoll's push is shared by all its parts by their mass: pushed at its first body alone,
+  // a joined ragdoll tears its joints apart in the first step, and ends up with the same speed.
+  const std::vector<Rigidbody*> parts = copy.getComponentsInChildren<Rigidbody>();
+  float total = 0;
+  for (const Rigidbody* p : parts) total += p->mass;
+  for (Rigidbody* p : parts) thrown.push_back({p, total > 0 ? p->mass / total : 1.0f});
 }
 
 Routine ExplosionScript::explode() {
@@ -68,12 +71,12 @@ Routine ExplosionScript::explode() {
   const float radius = multiple * 4;
   physics->overlapSphere(centre->transform().position(), radius, nearby_);
   // Handles: a body may go while the pushes wait a frame.
-  std::vector<Handle<Rigidbody>> thrown;
+  std::vector<Thrown> thrown;
   for (Collider* c : nearby_) {
     Rigidbody* body = c->attachedRigidbody();
     GameObject& o = c->gameObject();
     if (body && !contains(thrown, body)) {
-      thrown.push_back(body);
+      thrown.push_back({body, 1.0f});
     } else if (o.compareTag("Enemy") && !contains(thrown, body)) {
       const std::string_view name = o.name;
       if (name == "Gangster") {
@@ -92,8 +95,8 @@ Routine ExplosionScript::explode() {
     }
   }
   const float strength = explosion * multiple;
-  for (const Handle<Rigidbody>& h : thrown) {
-    Rigidbody* body = h.get();
+  for (const Thrown& t : thrown) {
+    Rigidbody* body = t.body.get();
     if (!body) continue;
     const GameObject& o = body->gameObject();
     if (o.name == "Melee(Clone)" || o.compareTag("Ball")) {
@@ -101,7 +104,8 @@ Routine ExplosionScript::explode() {
       continue;
     }
     if (GameObject* c = centreHandle.get())
-      body->addExplosionForce(strength, c->transform().position(), radius, multiple, ForceMode::Impulse);
+      body->addExplosionForce(strength * t.share, c->transform().position(), radius, multiple,
+                              ForceMode::Impulse);
   }
 }
 

@@ -32,6 +32,12 @@ class ExplosionScript : public Component {
   static std::vector<Handle<Collider>>& Enemies(World& world);
   static std::vector<Handle<GameObject>>& destroyRag(World& world);
 
+  // A body to push and its share of the push.
+  struct Thrown {
+    Handle<Rigidbody> body;
+    float share = 1;
+  };
+
   void StartExplosion();
   void DestroyRagDolls();
   void ActiveChracters();
@@ -41,8 +47,8 @@ class ExplosionScript : public Component {
   Routine removeRagdolls();
   Routine restorePeople();
   // Hides `person` and puts a copy of `ragdoll` (when given) in its place, recorded for removal;
-  // the copy's first body is thrown with the rest.
-  void knockDown(Collider& person, const GameObject* ragdoll, std::vector<Handle<Rigidbody>>& thrown);
+  // the copy's bodies are thrown with the rest.
+  void knockDown(Collider& person, const GameObject* ragdoll, std::vector<Thrown>& thrown);
 
   std::vector<Collider*> nearby_;
 };
