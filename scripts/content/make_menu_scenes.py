@@ -158,7 +158,7 @@ def splash():
 
 def daily_reward_panel(s, ui, menu_canvas):
     root = s.obj("DailyReward", components=[comp("DairRewardSystemPrefb"), comp("DailyRewards"),
-                                            comp("TimedRewards"), comp("TimedRewardPanel"),
+                                            comp("TimedRewards"), comp("TimedRewardPanel"), comp("RewardIntegration"),
                                             comp("AudioSource", playOnAwake=False)])
     # The day item that the panel copies once per day of the cycle.
     template = s.obj("DayTemplate", root, active=False, components=[

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -204,6 +206,7 @@ bool TimedRewards::ClaimReward(int index) {
   if (claimed_.size() < slots.size()) claimed_.resize(slots.size());
   claimed_[static_cast<size_t>(index)] = now;
   world().prefs().setString(timedKey(index), formatDateTime(now));
+  onClaimReward(index);
   return true;
 }
 
@@ -215,6 +218,27 @@ const Reward& TimedRewards::GetReward(int index) const {
 void TimedRewards::Reset() {
   for (int i = 0; i < static_cast<int>(slots.size()); ++i) world().prefs().deleteKey(timedKey(i));
   for (auto& c : claimed_) c.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integration hook.
+
+void RewardIntegration::describe(Describer<RewardIntegration>& d) { SD_FIELD(d, rewardKey); }
+SD_REGISTER_COMPONENT(RewardIntegration);
+
+void RewardIntegration::start() {
+  if (auto* daily = gameObject().getComponent<DailyRewards>())
+    daily->onClaimPrize.connect(*this, [this, daily](const int& day) { add(daily->GetReward(day).reward); });
+  if (auto* timed = gameObject().getComponent<TimedRewards>())
+    timed->onClaimReward.connect(*this,
+                                 [this, timed](const int& slot) { add(timed->GetReward(slot).reward); });
+}
+
+void RewardIntegration::add(int amount) {
+  Preferences& prefs = world().prefs();
+  // Held at the top instead of wrapping, like the coin balance.
+  const int64_t sum = static_cast<int64_t>(prefs.getInt(rewardKey)) + amount;
+  prefs.setInt(rewardKey, static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 }  // namespace sd

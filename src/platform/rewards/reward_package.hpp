@@ -95,6 +95,9 @@ class TimedRewards : public Component {
   // A slot never claimed, or whose wait has passed since its last claim.
   bool IsReady(int index) const { return TimeLeft(index) <= 0; }
   LocalSeconds TimeLeft(int index) const;
+  // The slot claimed, fired once the claim is recorded.
+  Signal<int> onClaimReward;
+
   // Records the claim; false (logged) for a slot that is not ready or does not exist.
   bool ClaimReward(int index);
   const Reward& GetReward(int index) const;
@@ -105,6 +108,21 @@ class TimedRewards : public Component {
 
  private:
   std::vector<std::optional<LocalSeconds>> claimed_;  // per slot, as stored
+};
+
+// The package's integration hook: beside the daily and timed parts, it adds every claimed
+// prize to a running sum under `rewardKey` in the preferences store.
+class RewardIntegration : public Component {
+ public:
+  static void describe(Describer<RewardIntegration>& d);
+
+  std::string rewardKey = "MY_REWARD_KEY";
+
+ protected:
+  void start() override;
+
+ private:
+  void add(int amount);
 };
 
 }  // namespace sd

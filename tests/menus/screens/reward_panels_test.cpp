@@ -72,6 +72,7 @@ TEST_F(RewardPanels, TheFirstDayIsDueAtOnceAndPaysWithACoinAnimation) {
 
   claim();
   EXPECT_EQ(pref("TotalScore"), 100);
+  EXPECT_EQ(pref("MY_REWARD_KEY"), 100) << "the package's integration hook keeps its sum";
   EXPECT_TRUE(shown("DailyReward/DailyRewardCanvas/RewardMessage"));
   EXPECT_EQ(text("DailyReward/DailyRewardCanvas/RewardMessage/Message"), "You got 100!");
   EXPECT_EQ(text("DailyReward/DailyRewardCanvas/Window/Coins/Balance"), "100");

@@ -138,6 +138,18 @@ TEST(TimedRewards, ASlotWaitsAfterItsClaim) {
   EXPECT_TRUE(t.IsReady(0));
 }
 
+TEST(RewardIntegration, SumsEveryClaimedPrizeUnderItsKey) {
+  RewardWorld w;
+  w.daily->gameObject().addComponent<RewardIntegration>();
+  w.world.step(1 / 60.0f);
+  w.daily->CheckRewards();
+  w.daily->ClaimPrize();                  // day 1: 100
+  EXPECT_TRUE(w.timed->ClaimReward(0));   // 50
+  EXPECT_TRUE(w.timed->ClaimReward(1));   // 0
+  EXPECT_FALSE(w.timed->ClaimReward(0));  // not ready: nothing claimed
+  EXPECT_EQ(w.world.prefs().getInt("MY_REWARD_KEY"), 150);
+}
+
 TEST(RewardSettings, AMissingOrBrokenFileLeavesTheRewardsEmpty) {
   World world;
   world.content().addDocument("rewards.json", Json::parse(R"({"daily": {"rewards": 5}})"));
