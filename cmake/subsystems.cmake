@@ -41,7 +41,7 @@ set(SD_USES_rewards clock core prefs)
 set(SD_USES_story ads analytics animation audio camera core devices menus physics prefs ui)
 set(SD_USES_scripting actionkit ads animation camera car core devices enemies menus navigation physics prefs render story
     ui)
-set(SD_USES_player actionkit animation audio camera core devices menus physics prefs scripting story ui)
+set(SD_USES_player actionkit animation audio camera core devices enemies menus physics prefs scripting story ui)
 set(SD_USES_enemies actionkit animation audio core menus navigation physics player scripting ui)
 set(SD_USES_vehicles actionkit animation car core devices enemies physics player render scripting ui)
 set(SD_USES_menus ads analytics animation audio camera clock core devices prefs rewards story ui)
@@ -57,8 +57,9 @@ set(SD_USES_stardom app clock core window CLI11::CLI11)
 # The cross-promotion reads the application's names from menus/, which shows adverts; the
 # level flow reads the chosen character and the mute of menus/, which reads the saved keys; the
 # director's props walk with the enemies' move-to, and enemies hit the player, who finds the
-# scene roots of scripting/.
-set(SD_KNOWN_BACK_USES "ads>menus" "story>menus" "scripting>enemies")
+# scene roots of scripting/; the player's spawn point and summoning shot point the enemies'
+# brains and the pet's ally brain at the player.
+set(SD_KNOWN_BACK_USES "ads>menus" "story>menus" "scripting>enemies" "player>enemies")
 
 # The engine core, in dependency order.
 set(SD_CORE_FOLDERS math prefs input core)
