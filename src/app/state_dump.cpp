@@ -1,5 +1,7 @@
 #include "app/state_dump.hpp"
 
+#include "platform/audio/audio.hpp"
+#include "platform/audio/headless_audio_backend.hpp"
 #include "platform/core/object_tree.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
@@ -25,6 +27,13 @@ json dumpState(World& world) {
   for (const auto& e : world.prefs().entries())
     prefs[e.key] = e.isText ? json(e.textValue) : json(e.intValue);
   out["prefs"] = prefs;
+  // What a player would have heard: every clip started, in order (runs without a device).
+  if (const Audio* audio = world.system<Audio>(); audio && audio->recording()) {
+    json sounds = json::array();
+    for (const AudioPlayRecord& r : audio->recording()->plays())
+      sounds.push_back({{"clip", r.clip}, {"source", r.source}, {"frame", r.frame}, {"volume", r.volume}});
+    out["sounds"] = sounds;
+  }
   json objects = json::array();
   WriteContext ctx(WriteContext::Mode::Dump);
   for (const auto& o : world.objects()) {

@@ -12,6 +12,8 @@
 #include "app/window/game_window.hpp"
 #include "app/window/input_bridge.hpp"
 #include "app/window/screenshot.hpp"
+#include "app/window/sdl_audio_backend.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/camera/camera.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/log.hpp"
@@ -50,6 +52,14 @@ class WindowClient {
     if (app_)
       app_->setShareHandler(
           [](const Application::Shared& s) { return SDL_SetClipboardText(s.text.c_str()) == 0; });
+    // The game sounds on the machine's device; without one the recording backend stays.
+    if (auto* audio = world_.system<Audio>()) {
+      std::string why;
+      if (auto device = SdlAudioBackend::open(folders_.content / "audio", why))
+        audio->setBackend(std::move(device));
+      else
+        log::info("no sound device ({}); the game runs silent", why);
+    }
     screen_ = world_.system<Screen>();
     capture_ = world_.system<ScreenCapture>();
     if (capture_) capture_->attachScreen();
@@ -138,6 +148,7 @@ class WindowClient {
       case SDL_WINDOWEVENT_RESTORED:
         minimised_ = false;
         focus_.release(world_.time());
+        if (auto* audio = world_.system<Audio>()) audio->setListenerPaused(false);
         break;
       default:
         break;
@@ -147,6 +158,8 @@ class WindowClient {
   void holdGame() {
     bridge_.releaseAll();
     holdForFocusLoss(world_, focus_);
+    // A window in the background is silent until it comes back.
+    if (auto* audio = world_.system<Audio>()) audio->setListenerPaused(true);
   }
 
   void placeViewCamera(const std::array<float, 5>& v) {

@@ -66,11 +66,12 @@ float Audio::gainOf(const Voice& v) const {
 bool Audio::loops(const Voice& v) const { return !v.oneShot && v.source->loop; }
 
 VoiceStart Audio::startOf(const Voice& v) const {
-  return VoiceStart{v.id, v.clip, &v.source->gameObject(), v.gain, loops(v), v.oneShot};
+  return VoiceStart{v.id, v.clip, &v.source->gameObject(), v.gain, loops(v), v.oneShot, v.pitch};
 }
 
 VoiceId Audio::start(const AudioSource& source, const AudioClipInfo& clip, float volumeScale, bool oneShot) {
-  Voice& v = voices_.emplace_back(Voice{nextVoice_++, &source, &clip, volumeScale, 0, 0, oneShot, false});
+  Voice& v = voices_.emplace_back(
+      Voice{nextVoice_++, &source, &clip, volumeScale, 0, 0, oneShot, false, source.pitch});
   v.gain = gainOf(v);
   backend_->startVoice(startOf(v));
   if (listenerPaused_) backend_->setVoicePaused(v.id, true);
@@ -128,6 +129,10 @@ void Audio::frameUpdate(float) {
     if (const float g = gainOf(v); g != v.gain) {
       v.gain = g;
       backend_->setVoiceGain(v.id, g);
+    }
+    if (v.source->pitch != v.pitch) {
+      v.pitch = v.source->pitch;
+      backend_->setVoicePitch(v.id, v.pitch);
     }
     return false;
   });

@@ -63,6 +63,7 @@ class Audio final : public Subsystem {
     float gain = 0;
     bool oneShot;
     bool paused = false;
+    float pitch = 1;
   };
   float gainOf(const Voice& v) const;
   bool loops(const Voice& v) const;

@@ -22,6 +22,7 @@ struct VoiceStart {
   // every voice when the game considers it ended.
   bool loop = false;
   bool oneShot = false;
+  float pitch = 1;
 };
 
 class AudioBackend {
@@ -31,6 +32,8 @@ class AudioBackend {
   virtual void stopVoice(VoiceId id) = 0;
   virtual void setVoiceGain(VoiceId id, float gain) = 0;
   virtual void setVoicePaused(VoiceId id, bool paused) = 0;
+  // Playback rate, 1 as recorded; a backend that cannot change it plays at 1.
+  virtual void setVoicePitch(VoiceId /*id*/, float /*pitch*/) {}
 };
 
 }  // namespace sd

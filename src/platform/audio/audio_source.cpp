@@ -13,6 +13,7 @@ void AudioSource::describe(Describer<AudioSource>& d) {
   SD_FIELD(d, mute);
   SD_FIELD(d, loop);
   SD_FIELD(d, playOnAwake);
+  SD_FIELD(d, pitch);
   d.op("Play", &AudioSource::play);
   d.op("Stop", &AudioSource::stop);
   d.op("Pause", &AudioSource::pause);

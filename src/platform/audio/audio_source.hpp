@@ -20,6 +20,8 @@ class AudioSource final : public Component {
   bool mute = false;  // a muted source goes on playing, silently
   bool loop = false;
   bool playOnAwake = true;
+  // Playback rate of what the source plays, 1 as recorded (a car's engine rises with it).
+  float pitch = 1;
 
   // Starts the clip from its beginning, or resumes it when paused.
   void play();
