@@ -83,7 +83,7 @@ def build(s, city):
                  attackPrefab=ref(punch), skillPrefab=[ref(energy_ball), ref(power_punch), None],
                  attackCombo=["punch1", "punch2", "punch3"], attackCombo1=["kick", "punch2"],
                  skillAnimation=["shoot", "powerSkill", None], manaCost=[15, 30, 0], whileAttack="MeleeFwd",
-                 ),
+                 fireSound="shot", sound={"attackComboVoice": ["punch", "punch", "punch"], "hurtVoice": "hit"}),
             comp("SwitchAimModeC"),
             comp("PlayerInputControllerC", walkSpeed=walk, sprintSpeed=sprint, staminaGauge="hudStaminaFill",
                  staminaBorder="hudStaminaFrame",
