@@ -5,10 +5,16 @@
 
 namespace sd {
 
+void TouchButton::awake() {
+  onPress.bind(gameObject());
+  onRelease.bind(gameObject());
+}
+
 void TouchButton::pointerDown(const PointerEvent& e) {
-  if (held() || key.empty()) return;
+  if (held()) return;
   finger_ = e.fingerId;
-  world().input().queue(InputEvent{InputEvent::Kind::KeyDown, key});
+  if (!key.empty()) world().input().queue(InputEvent{InputEvent::Kind::KeyDown, key});
+  onPress.invoke(gameObject());
 }
 
 void TouchButton::pointerUp(const PointerEvent& e, bool) {
@@ -18,10 +24,15 @@ void TouchButton::pointerUp(const PointerEvent& e, bool) {
 void TouchButton::release() {
   if (!held()) return;
   finger_ = -1;
-  world().input().queue(InputEvent{InputEvent::Kind::KeyUp, key});
+  if (!key.empty()) world().input().queue(InputEvent{InputEvent::Kind::KeyUp, key});
+  onRelease.invoke(gameObject());
 }
 
-void TouchButton::describe(Describer<TouchButton>& d) { SD_FIELD(d, key); }
+void TouchButton::describe(Describer<TouchButton>& d) {
+  SD_FIELD(d, key);
+  SD_FIELD(d, onPress);
+  SD_FIELD(d, onRelease);
+}
 SD_REGISTER_COMPONENT(TouchButton);
 
 }  // namespace sd
