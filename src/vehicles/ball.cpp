@@ -5,6 +5,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "scripting/dogsactive.hpp"
 #include "vehicles/explosion.hpp"
 
 namespace sd {
@@ -27,6 +28,13 @@ void placeAt(const Handle<GameObject>& o, const Handle<GameObject>& at) {
 }
 }  // namespace
 
+GameObject* BallTransformation::robot() {
+  if (GameObject* r = RobotPlayer.get()) return r;
+  if (!roots_) roots_ = world().findObjectOfType<dogsactive>();
+  const dogsactive* roots = roots_.get();
+  return roots ? roots->getActivePlayer() : nullptr;
+}
+
 void BallTransformation::ConvetToBall() {
   startRoutine(toBall());
   // People knocked down earlier are tidied up on the usual timers.
@@ -39,27 +47,30 @@ void BallTransformation::ConvetToBall() {
 void BallTransformation::ConvetToRobot() { startRoutine(toRobot()); }
 
 Routine BallTransformation::toBall() {
-  if (GameObject* robot = RobotPlayer.get())
-    if (auto* animator = robot->getComponentInChildren<Animator>(); animator && !RobotToBallAnim.empty())
+  const Handle<GameObject> player = robot();
+  if (GameObject* r = player.get())
+    if (auto* animator = r->getComponentInChildren<Animator>(); animator && !RobotToBallAnim.empty())
       animator->play(RobotToBallAnim.name);
   co_await Wait(kPoseSeconds);
   show(convertParticle, true);
   co_await Wait(kEffectSeconds);
-  for (const auto* o : {&flybtn, &ballBtn, &cfpp, &RobotPlayer, &joystick}) show(*o, false);
-  placeAt(ball, RobotPlayer);
+  for (const auto* o : {&flybtn, &ballBtn, &cfpp, &joystick}) show(*o, false);
+  show(player, false);
+  placeAt(ball, player);
   placeAt(BallCamera, BallCameraPoition);
   for (const auto* o : {&ball, &Ball_canva, &BallCamera}) show(*o, true);
   show(convertParticle, false);
 }
 
 Routine BallTransformation::toRobot() {
-  if (GameObject* b = ball.get(); b && b->activeInHierarchy()) placeAt(RobotPlayer, ball);
+  const Handle<GameObject> player = robot();
+  if (GameObject* b = ball.get(); b && b->activeInHierarchy()) placeAt(player, ball);
   show(ballConvertParticle, true);
   co_await Wait(kBackSeconds);
   show(ballConvertParticle, false);
   for (const auto* o : {&Fly_canva, &flybtn, &ballBtn, &cfpp}) show(*o, true);
-  placeAt(RobotPlayer, MainCamera);
-  show(RobotPlayer, true);
+  placeAt(player, MainCamera);
+  show(player, true);
   show(joystick, true);
   for (const auto* o : {&BallCamera, &ball, &Ball_canva}) show(*o, false);
 }

@@ -13,6 +13,7 @@ namespace sd {
 
 class ExplosionScript;
 class Rigidbody;
+class dogsactive;
 
 class BallTransformation : public Component {
  public:
@@ -29,6 +30,11 @@ class BallTransformation : public Component {
  private:
   Routine toBall();
   Routine toRobot();
+  // RobotPlayer, or when the scene leaves it empty the scene roots' active player (the chosen
+  // one of the selectable characters).
+  GameObject* robot();
+
+  Handle<dogsactive> roots_;
 };
 
 class MoveBall : public Component {

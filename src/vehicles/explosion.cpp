@@ -9,6 +9,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "scripting/dogsactive.hpp"
 
 namespace sd {
 
@@ -60,6 +61,8 @@ void ExplosionScript::knockDown(Collider& person, const GameObject* ragdoll, std
 
 Routine ExplosionScript::explode() {
   GameObject* centre = Player.get();
+  if (!centre)
+    if (const auto* roots = world().findObjectOfType<dogsactive>()) centre = roots->getActivePlayer();
   if (!centre || !centre->activeInHierarchy()) centre = ball.get();
   if (!centre || !centre->activeInHierarchy()) co_return;
   const Handle<GameObject> centreHandle = centre;

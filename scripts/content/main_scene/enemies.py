@@ -40,6 +40,7 @@ RESPAWN_LEVEL = 8   # its robbers come back at the group's spawn points
 CAPSULE_RADIUS = 0.4
 CAPSULE_HEIGHT = 1.8
 WALKERS = 24
+CIVILIANS = ["MaleCiv", "femaleCiv", "motherCiv"]
 
 
 def capsule_centre(ground):
@@ -215,7 +216,9 @@ def walkers(s, city):
             t = 0.15 + 0.7 * rng.random()  # along its side, clear of both corners
             (ax, az), (bx, bz) = corners[side], corners[(side + 1) % 4]
             at = (ax + (bx - ax) * t, 0.15, az + (bz - az) * t)
-            w = s.obj(f"Walker{n}", root, tag="civil", position=(at[0], capsule_centre(at[1]), at[2]))
+            # Named by kind: an explosion gives each kind its own ragdoll.
+            w = s.obj(CIVILIANS[n % len(CIVILIANS)], root, tag="civil",
+                      position=(at[0], capsule_centre(at[1]), at[2]))
             s.add_component(w, comp("CharacterController", radius=CAPSULE_RADIUS, height=CAPSULE_HEIGHT))
             s.add_component(w, comp("NavMeshAgent", speed=1.2 + rng.random() * 0.6, stoppingDistance=0.2,
                                     baseOffset=CAPSULE_HEIGHT / 2))
