@@ -20,8 +20,8 @@ class ExplosionScript : public Component {
 
   float multiple = 8;  // radius = multiple x 4, upward modifier = multiple
   Handle<GameObject> ball;
-  float explosion = 100;  // base strength: the impulse is explosion x multiple
-  Handle<GameObject> Player;  // empty: the scene roots' active player
+  float explosion = 100;                  // base strength: the impulse is explosion x multiple
+  Handle<GameObject> Player;              // empty: the scene roots' active player
   Handle<GameObject> badguyRagdoll;       // for an enemy named "Gangster"
   Handle<GameObject> badGirlRagdoll;      // for an enemy named "Gangster_Female"
   Handle<GameObject> civilFemaleRagDoll;  // for a bystander named "femaleCiv"
