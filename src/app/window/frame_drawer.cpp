@@ -1,5 +1,6 @@
 #include "app/window/frame_drawer.hpp"
 
+#include "app/window/settings_panel.hpp"
 #include "platform/core/content_library.hpp"
 #include "platform/core/world.hpp"
 #include "platform/web/downloaded_pictures.hpp"
@@ -21,6 +22,7 @@ void FrameDrawer::draw(PixelSize screen) {
     ui_.paint();
     ads_.paint();
   }
+  if (settings_) settings_->draw();
   browser_.draw();
   imgui_.endFrame();
 }

@@ -17,6 +17,7 @@
 namespace sd {
 
 class World;
+class SettingsPanel;
 
 class FrameDrawer {
  public:
@@ -29,6 +30,9 @@ class FrameDrawer {
   void draw(PixelSize screen);
   // Off: the scene alone, without the UI, the GUI and the adverts.
   void setUiVisible(bool visible) { uiVisible_ = visible; }
+  // Drawn over everything but the object browser; null for none.
+  void setSettingsPanel(SettingsPanel* panel) { settings_ = panel; }
+  SceneRenderer& sceneRenderer() { return scene_; }
 
   ObjectBrowser& browser() { return browser_; }
   const ImGuiLayer& imgui() const { return imgui_; }
@@ -42,6 +46,7 @@ class FrameDrawer {
   AdPainter ads_;
   ObjectBrowser browser_;
   bool uiVisible_ = true;
+  SettingsPanel* settings_ = nullptr;
 };
 
 }  // namespace sd

@@ -13,6 +13,7 @@
 #include "app/window/input_bridge.hpp"
 #include "app/window/screenshot.hpp"
 #include "app/window/sdl_audio_backend.hpp"
+#include "app/window/settings_panel.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/camera/camera.hpp"
 #include "platform/camera/screen.hpp"
@@ -35,7 +36,7 @@ bool displayNamed() {
 class WindowClient {
  public:
   WindowClient(const RunOptions& run, const WindowOptions& options, std::unique_ptr<GameWindow> window,
-               std::unique_ptr<Preferences> prefs, GameFolders folders)
+               std::unique_ptr<Preferences> prefs, GameFolders folders, Settings settings)
       : run_(run),
         options_(options),
         window_(std::move(window)),
@@ -64,6 +65,10 @@ class WindowClient {
     capture_ = world_.system<ScreenCapture>();
     if (capture_) capture_->attachScreen();
     drawer_ = std::make_unique<FrameDrawer>(world_, *window_);
+    settings_ = std::make_unique<SettingsPanel>(world_, window_->sdl(), drawer_->sceneRenderer(),
+                                                Settings::fileIn(folders_.data), std::move(settings));
+    settings_->apply(options_.screenshotAt == 0);
+    drawer_->setSettingsPanel(settings_.get());
     resized();
   }
 
@@ -124,6 +129,7 @@ class WindowClient {
       drawer_->processEvent(e);
       if (e.type == SDL_QUIT) running_ = false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) drawer_->browser().toggle();
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F2) settings_->toggle();
       if (e.type == SDL_WINDOWEVENT) windowEvent(e.window);
       if (drawer_->adverts().takesEvent(e)) continue;
       const bool browsing = drawer_->browser().open();
@@ -187,6 +193,7 @@ class WindowClient {
   InputBridge bridge_;
   ClickPlayer clicks_;
   std::unique_ptr<FrameDrawer> drawer_;
+  std::unique_ptr<SettingsPanel> settings_;
   Screen* screen_ = nullptr;
   ScreenCapture* capture_ = nullptr;
   PixelSize size_;
@@ -206,15 +213,20 @@ std::optional<int> runWindow(const RunOptions& run, const WindowOptions& options
     return std::nullopt;
   }
   std::string why;
-  const bool vsync = options.screenshotAt == 0;
-  auto window = GameWindow::open(options.width, options.height, vsync, why);
+  GameFolders folders = resolveFolders(run);
+  Settings settings = Settings::load(Settings::fileIn(folders.data));
+  // A screenshot run draws the same whatever the player set: fixed size, no sync.
+  const bool fixed = options.screenshotAt > 0;
+  const bool vsync = !fixed && settings.vsync;
+  auto window = GameWindow::open(fixed ? options.width : settings.width,
+                                 fixed ? options.height : settings.height, vsync, why);
   if (!window) {
     log::info("no window can be opened here ({}); running headless", why);
     return std::nullopt;
   }
-  GameFolders folders = resolveFolders(run);
   auto prefs = openSavedState(run, folders);
-  WindowClient client(run, options, std::move(window), std::move(prefs), std::move(folders));
+  WindowClient client(run, options, std::move(window), std::move(prefs), std::move(folders),
+                      std::move(settings));
   return client.run();
 }
 

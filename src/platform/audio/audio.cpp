@@ -49,6 +49,11 @@ const AudioClipInfo* Audio::clip(std::string_view name) {
 
 void Audio::setListenerVolume(float volume) { listenerVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
+void Audio::setVolumes(float music, float effects) {
+  musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+  effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void Audio::setListenerPaused(bool paused) {
   if (paused == listenerPaused_) return;
   listenerPaused_ = paused;
@@ -60,7 +65,8 @@ void Audio::setListenerPaused(bool paused) {
 
 float Audio::gainOf(const Voice& v) const {
   if (v.source->mute) return 0;
-  return std::clamp(v.source->volume * v.volumeScale, 0.0f, 1.0f) * listenerVolume_;
+  return std::clamp(v.source->volume * v.volumeScale, 0.0f, 1.0f) * listenerVolume_ *
+         (loops(v) ? musicVolume_ : effectsVolume_);
 }
 
 bool Audio::loops(const Voice& v) const { return !v.oneShot && v.source->loop; }

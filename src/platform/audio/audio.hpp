@@ -42,6 +42,9 @@ class Audio final : public Subsystem {
 
   void setListenerVolume(float volume);  // clamped to [0, 1]
   float listenerVolume() const { return listenerVolume_; }
+  // The player's volumes: music for what loops (the tune, the ambience, engines), effects for
+  // the rest; each 0 to 1, on top of the listener volume.
+  void setVolumes(float music, float effects);
   void setListenerPaused(bool paused);
   bool listenerPaused() const { return listenerPaused_; }
 
@@ -78,6 +81,7 @@ class Audio final : public Subsystem {
   std::vector<Voice> voices_;
   VoiceId nextVoice_ = 1;
   float listenerVolume_ = 1;
+  float musicVolume_ = 1, effectsVolume_ = 1;
   bool listenerPaused_ = false;
 };
 
