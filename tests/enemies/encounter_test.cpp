@@ -130,28 +130,31 @@ TEST(RespawnMonster, BringsTheEnemyBackByItsExactNameNearASpawnPoint) {
   EXPECT_GE(p.z, 50);
   EXPECT_LE(p.z, 60);
   EXPECT_FLOAT_EQ(p.y, 0);
-  EXPECT_FALSE(w.body->destroyed());
+  const Handle<GameObject> body = w.body;
+  EXPECT_TRUE(body);
   w.seconds(1.05);
-  EXPECT_TRUE(w.body->destroyed()) << "the body goes a second after the copy appears";
+  EXPECT_FALSE(body) << "the body goes a second after the copy appears";
 }
 
 TEST(RespawnMonster, WithoutASpawnPointNoCopyAndTheBodyGoesAfterFourSeconds) {
   RespawnWorld w;
+  const Handle<GameObject> body = w.body;
   w.seconds(3.9);
-  EXPECT_FALSE(w.body->destroyed());
+  EXPECT_TRUE(body);
   w.seconds(0.2);
-  EXPECT_TRUE(w.body->destroyed());
+  EXPECT_FALSE(body);
   EXPECT_EQ(w.liveThug(), nullptr);
 }
 
 TEST(DeadBody, GoesAfterFourSecondsOfGameTime) {
   EnemyWorld w;
-  GameObject& body = w.world.createObject("Body");
-  body.addComponent<DeadBodyDestroy>();
+  GameObject& o = w.world.createObject("Body");
+  o.addComponent<DeadBodyDestroy>();
+  const Handle<GameObject> body = &o;
   w.seconds(3.9);
-  EXPECT_FALSE(body.destroyed());
+  EXPECT_TRUE(body);
   w.seconds(0.2);
-  EXPECT_TRUE(body.destroyed());
+  EXPECT_FALSE(body);
 }
 
 TEST(DeadBody, ABodyUnderTheGameOverSlowTimeShowsTheChosenCharactersModelAtFullSpeed) {
