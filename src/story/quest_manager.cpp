@@ -190,6 +190,10 @@ Routine QuestManager::finisher() {
   story::show(rotateCamera, true);
   if (roots_) story::show(roots_->getActiveCamera(), false);
   setTimeScale(kFinisherTimeScale);
+  // Cut short (the level restarted or left during the slow motion), the game goes on at
+  // normal speed: the time scale outlives the scene.
+  const auto normalSpeed = [this] { setTimeScale(1); };
+  const OnCutShort restore(*this, normalSpeed);
   hideGUI();
   // 2. Two seconds of scaled time: five real seconds at 0.4.
   co_await Wait(2.0);

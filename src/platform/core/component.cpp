@@ -1,6 +1,7 @@
 #include "platform/core/component.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/type_info.hpp"
 #include "platform/core/world.hpp"
 
@@ -29,11 +30,16 @@ const std::string& Component::typeName() const {
 
 uint32_t Component::startRoutine(Routine routine) {
   // A routine cannot run on an inactive object, as it would be ended at once.
-  if (!gameObject_->activeInHierarchy() || destroyed()) return 0;
+  if (!gameObject_->activeInHierarchy() || destroyed()) {
+    log::warn("'{}': {} starts no routine: its object is {}", gameObject_->path(), typeName(),
+              destroyed() ? "destroyed" : "inactive");
+    return 0;
+  }
   return world().routines().start(*this, std::move(routine));
 }
 
 void Component::stopRoutine(uint32_t id) { world().routines().stop(id); }
+bool Component::isRoutineRunning(uint32_t id) const { return id != 0 && world().routines().running(id); }
 void Component::stopAllRoutines() { world().routines().stopOwnedBy(*this); }
 
 uint32_t Component::invokeCall(std::function<void()> fn, double seconds, double repeat) {

@@ -42,10 +42,13 @@ class Component : public Object {
   // The registered type name, or "Component" for unregistered types.
   const std::string& typeName() const;
 
-  // Timed sequences owned by this component.
+  // Timed sequences owned by this component. startRoutine returns the id for stopRoutine and
+  // isRoutineRunning; 0 when the routine ended within its first run, or was not started
+  // because the object is inactive or destroyed (which logs one line).
   uint32_t startRoutine(Routine routine);
   void stopRoutine(uint32_t id);
   void stopAllRoutines();
+  bool isRoutineRunning(uint32_t id) const;
   // Calls `fn` on this component after `seconds` of scaled game time; dies with it.
   template <class T>
   uint32_t invoke(void (T::*fn)(), double seconds) {

@@ -1,13 +1,23 @@
 #include "platform/core/routine.hpp"
 
 #include <cassert>
+#include <exception>
 
+#include "platform/core/component.hpp"
 #include "platform/core/routine_scheduler.hpp"
+#include "platform/core/world.hpp"
 
 namespace sd {
 
+void Routine::promise_type::unhandled_exception() {
+  assert(task && "a routine runs only when started through startRoutine");
+  task->error = std::current_exception();
+  task->cancelled = true;
+}
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
+  if (p.task->cancelled) return std::noop_coroutine();  // a nested step threw: its callers stop too
   if (p.continuation) {
     p.task->leaf = p.continuation;
     return p.continuation;
@@ -41,6 +51,18 @@ void Wait::await_suspend(Routine::Handle h) const {
 
 void WaitRealtime::await_suspend(Routine::Handle h) const {
   suspendOn(h, Wake::Kind::RealTime, h.promise().task->scheduler->time().unscaledTime + seconds_);
+}
+
+OnCutShort::OnCutShort(const Component& owner, std::function<void()> cleanup)
+    : task_(owner.world().routines().current()),
+      cleanup_(std::move(cleanup)),
+      exceptions_(std::uncaught_exceptions()) {
+  assert(task_ && "OnCutShort is declared inside a running routine");
+}
+
+OnCutShort::~OnCutShort() {
+  if (!cleanup_) return;
+  if ((task_ && task_->cancelled) || std::uncaught_exceptions() > exceptions_) cleanup_();
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const { suspendOn(h, Wake::Kind::NextFrame, 0); }

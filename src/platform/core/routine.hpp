@@ -11,7 +11,10 @@
 //   startRoutine(open());
 //
 // A started routine runs at once up to its first wait; later it resumes in the routine phase
-// of a later frame. Deactivating or destroying the owner's object ends it.
+// of a later frame. Deactivating or destroying the owner's object, or stopRoutine, cuts it
+// short: its frame is destroyed where it waits, and the OnCutShort guards in scope run. A
+// routine that throws is logged with its owner and cut short the same way; the other routines
+// go on.
 //
 // g++ 12 destroys brace-initialised aggregate temporaries inside co_await twice: every
 // awaitable here has a constructor; name lambdas in a local before awaiting Until().
@@ -21,6 +24,7 @@
 
 namespace sd {
 
+class Component;
 struct RoutineTask;
 
 class [[nodiscard]] Routine {
@@ -41,7 +45,8 @@ class [[nodiscard]] Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { throw; }
+    // Ends the whole routine, nested steps and callers included (see RoutineScheduler).
+    void unhandled_exception();
   };
 
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
@@ -63,6 +68,10 @@ class [[nodiscard]] Routine {
   void await_resume() const noexcept {}
 
   Handle handle() const { return h_; }
+  // Destroys the coroutine where it waits; its locals' destructors run now.
+  void destroyFrame() {
+    if (h_) std::exchange(h_, {}).destroy();
+  }
 
  private:
   explicit Routine(Handle h) : h_(h) {}
@@ -106,6 +115,27 @@ class NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
+};
+
+// Runs `cleanup` when the routine it is declared in is cut short while the guard is in scope:
+// stopped, its owner deactivated or destroyed, or ended by an exception. A routine that goes
+// past the guard's scope does not run it. Declare it in the routine's body, with a named
+// lambda (the cleanup must not throw):
+//
+//   setTimeScale(0.4f);
+//   const auto normalSpeed = [this] { setTimeScale(1); };
+//   const OnCutShort restore(*this, normalSpeed);
+class OnCutShort {
+ public:
+  OnCutShort(const Component& owner, std::function<void()> cleanup);
+  ~OnCutShort();
+  OnCutShort(const OnCutShort&) = delete;
+  OnCutShort& operator=(const OnCutShort&) = delete;
+
+ private:
+  RoutineTask* task_;
+  std::function<void()> cleanup_;
+  int exceptions_;  // uncaught exceptions when made: more at destruction means unwinding
 };
 
 // Resumes on the first later frame on which the condition holds.

@@ -4,10 +4,14 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 
 namespace sd {
 
-RoutineScheduler::~RoutineScheduler() = default;
+RoutineScheduler::~RoutineScheduler() {
+  // Frames before their tasks, as in compact().
+  for (auto& t : tasks_) t->root.destroyFrame();
+}
 
 uint32_t RoutineScheduler::start(const Component& owner, Routine routine) {
   if (!routine.handle()) return 0;
@@ -29,8 +33,22 @@ uint32_t RoutineScheduler::start(const Component& owner, Routine routine) {
 
 void RoutineScheduler::resume(RoutineTask& t) {
   ++depth_;
+  RoutineTask* const outer = current_;  // a routine may start another one
+  current_ = &t;
   t.leaf.resume();
+  current_ = outer;
   --depth_;
+  if (t.error) {
+    std::string what = "an exception that is not a std::exception";
+    try {
+      std::rethrow_exception(std::exchange(t.error, nullptr));
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    log::error("'{}': a routine of {} stopped on an exception: {}", t.object->path(), t.owner->typeName(),
+               what);
+  }
 }
 
 bool RoutineScheduler::ready(const RoutineTask& t) const {
@@ -75,23 +93,41 @@ void RoutineScheduler::run() {
 }
 
 void RoutineScheduler::compact() {
-  std::erase_if(tasks_, [](const auto& t) { return t->finished || t->cancelled; });
   std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
+  auto ended = [](const auto& t) { return t->finished || t->cancelled; };
+  if (std::none_of(tasks_.begin(), tasks_.end(), ended)) return;
+  // Out of the list first: the cleanups of cut routines may start new routines.
+  for (auto& t : tasks_)
+    if (ended(t)) ending_.push_back(std::move(t));
+  std::erase(tasks_, nullptr);
+  ++depth_;  // no compaction from inside a cleanup
+  // Each frame goes before its task, so the guards in it still see why it ended.
+  for (auto& t : ending_) t->root.destroyFrame();
+  ending_.clear();
+  --depth_;
 }
 
 void RoutineScheduler::stop(uint32_t id) {
   for (auto& t : tasks_)
     if (t->id == id) t->cancelled = true;
+  if (depth_ == 0) compact();
 }
 
 void RoutineScheduler::stopOwnedBy(const Component& owner) {
   for (auto& t : tasks_)
     if (t->owner == &owner) t->cancelled = true;
+  if (depth_ == 0) compact();
 }
 
 void RoutineScheduler::stopOnObject(const GameObject& object) {
   for (auto& t : tasks_)
     if (t->object == &object) t->cancelled = true;
+  if (depth_ == 0) compact();
+}
+
+bool RoutineScheduler::running(uint32_t id) const {
+  return std::any_of(tasks_.begin(), tasks_.end(),
+                     [id](const auto& t) { return t->id == id && !t->finished && !t->cancelled; });
 }
 
 uint32_t RoutineScheduler::invoke(const Component& owner, std::function<void()> fn, double delay,

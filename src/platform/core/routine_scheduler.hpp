@@ -2,6 +2,7 @@
 // Keeps the running routines and delayed calls of one world and resumes them once a frame,
 // after the updates. Everything runs on the main thread.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,7 +27,8 @@ struct RoutineTask {
   Wake wake;
   uint64_t suspendedFrame = 0;
   bool finished = false;
-  bool cancelled = false;
+  bool cancelled = false;    // cut short; its frame is destroyed at the next compaction
+  std::exception_ptr error;  // what ended it, until the scheduler has logged it
   explicit RoutineTask(Routine r) : root(std::move(r)) {}
 };
 
@@ -40,9 +42,14 @@ class RoutineScheduler {
   // Runs the routine at once up to its first wait; returns an id for stop(), 0 when it
   // finished within that first run.
   uint32_t start(const Component& owner, Routine routine);
+  // Cut the routine short; outside the routine phase its cleanups run before these return.
   void stop(uint32_t id);
   void stopOwnedBy(const Component& owner);
   void stopOnObject(const GameObject& object);
+  // True while the routine started with this id has neither finished nor been cut short.
+  bool running(uint32_t id) const;
+  // The routine being resumed right now, null outside routines.
+  RoutineTask* current() const { return current_; }
 
   // Delayed call of `fn` after `delay` seconds of scaled time, then every `repeat` seconds if
   // that is positive. It dies with its owner.
@@ -78,6 +85,8 @@ class RoutineScheduler {
 
   const Time& time_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  std::vector<std::unique_ptr<RoutineTask>> ending_;  // scratch of compact(), kept for its capacity
+  RoutineTask* current_ = nullptr;
   std::vector<Delayed> delayed_;
   uint32_t nextId_ = 1;
   int depth_ = 0;  // > 0 while a routine or a delayed call runs: no compaction then

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {
@@ -39,6 +42,27 @@ class Sequence : public Component {
   }
   int calls = 0;
   void ping() { ++calls; }
+
+  // A guarded one-second step, as the finisher guards its slow motion.
+  int cleanups = 0;
+  Routine guarded(bool fail) {
+    const auto undo = [this] { ++cleanups; };
+    const OnCutShort guard(*this, undo);
+    steps.push_back({1, time().frameCount});
+    co_await Wait(1.0);
+    if (fail) throw std::runtime_error("broken step");
+    steps.push_back({2, time().frameCount});
+  }
+  Routine throwing(double after) {
+    if (after > 0) co_await Wait(after);
+    throw std::runtime_error("broken at " + std::to_string(after));
+  }
+  Routine callsThrowing() {
+    const auto undo = [this] { ++cleanups; };
+    const OnCutShort guard(*this, undo);
+    co_await throwing(0.5);
+    steps.push_back({99, time().frameCount});  // a failed step ends its caller too
+  }
 };
 
 constexpr float kDt = 0.1f;
@@ -140,13 +164,106 @@ TEST(Routines, DeactivationAndDestructionEndThem) {
   EXPECT_EQ(world.routines().runningCount(), 0u);
 }
 
-TEST(Routines, StartOnInactiveObjectDoesNothing) {
+TEST(Routines, StartOnInactiveObjectDoesNothingAndSaysSo) {
   World world;
   GameObject& o = world.createObject("S");
   auto& s = o.addComponent<Sequence>();
   o.setActive(false);
+  log::Capture capture;
   EXPECT_EQ(s.startRoutine(s.twoSeconds(0)), 0u);
   EXPECT_TRUE(s.steps.empty());
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.contains("'S'")) << capture.lines()[0];
+  EXPECT_TRUE(capture.contains("inactive")) << capture.lines()[0];
+}
+
+TEST(Routines, ARoutineCutShortRunsItsCleanup) {
+  enum class Cut { None, Stop, Deactivate, DestroyComponent, DestroyObject, Throw };
+  struct Case {
+    Cut cut;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{Cut::None, "runs to its end"}, Case{Cut::Stop, "stopped"},
+        Case{Cut::Deactivate, "object deactivated"}, Case{Cut::DestroyComponent, "owner destroyed"},
+        Case{Cut::DestroyObject, "object destroyed"}, Case{Cut::Throw, "throws"}}) {
+    SCOPED_TRACE(c.name);
+    World world;
+    GameObject& o = world.createObject("S");
+    auto& s = o.addComponent<Sequence>();
+    world.step(kDt);
+    log::Capture capture;
+    const uint32_t id = s.startRoutine(s.guarded(c.cut == Cut::Throw));
+    ASSERT_NE(id, 0u);
+    for (int i = 0; i < 5; ++i) world.step(kDt);
+    EXPECT_TRUE(s.isRoutineRunning(id));
+    EXPECT_EQ(s.cleanups, 0);
+
+    switch (c.cut) {
+      case Cut::Stop:
+        s.stopRoutine(id);
+        break;
+      case Cut::Deactivate:
+        o.setActive(false);
+        break;
+      case Cut::DestroyComponent:
+        world.destroy(s);
+        break;
+      case Cut::DestroyObject:
+        world.destroy(o);
+        break;
+      case Cut::None:
+      case Cut::Throw:
+        break;
+    }
+    if (c.cut != Cut::None && c.cut != Cut::Throw)
+      EXPECT_EQ(s.cleanups, 1) << "the cleanup ran before the call that cut the routine returned";
+    EXPECT_FALSE(s.isRoutineRunning(id) && c.cut != Cut::None && c.cut != Cut::Throw);
+    const int cleanups = s.cleanups;
+    const size_t steps = s.steps.size();
+    const bool alive = c.cut != Cut::DestroyComponent && c.cut != Cut::DestroyObject;
+    for (int i = 0; i < 10; ++i) world.step(kDt);  // past the one-second wait
+    if (!alive) continue;                          // freed at the end of the frame
+    EXPECT_FALSE(s.isRoutineRunning(id));
+    EXPECT_EQ(s.cleanups, c.cut == Cut::None ? 0 : 1) << "once, and never after an ordinary end";
+    EXPECT_EQ(s.steps.size(), c.cut == Cut::None ? 2u : steps);
+    EXPECT_EQ(cleanups, c.cut == Cut::None || c.cut == Cut::Throw ? 0 : 1);
+    EXPECT_EQ(capture.lines().size(), c.cut == Cut::Throw ? 1u : 0u);
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+  }
+}
+
+TEST(Routines, AThrowingRoutineIsLoggedAndTheOthersGoOn) {
+  World world;
+  GameObject& o = world.createObject("S");
+  auto& s = o.addComponent<Sequence>();
+  world.step(kDt);
+  log::Capture capture;
+  EXPECT_EQ(s.startRoutine(s.throwing(0)), 0u) << "thrown in its first run: over at once";
+  const uint32_t caller = s.startRoutine(s.callsThrowing());
+  const uint32_t other = s.startRoutine(s.twoSeconds(1));
+  s.startRoutine(s.throwing(1.0));
+  EXPECT_TRUE(s.isRoutineRunning(caller));
+  for (int i = 0; i < 25; ++i) world.step(kDt);
+
+  EXPECT_FALSE(s.isRoutineRunning(caller));
+  EXPECT_FALSE(s.isRoutineRunning(other));
+  EXPECT_EQ(s.cleanups, 1) << "the caller of the failed step was cut short";
+  ASSERT_EQ(s.steps.size(), 2u) << "the caller did not go on after its failed step";
+  EXPECT_EQ(s.steps[0].first, 11);
+  EXPECT_EQ(s.steps[1].first, 12) << "the other routine finished";
+  ASSERT_EQ(capture.lines().size(), 3u);
+  EXPECT_TRUE(capture.contains("broken at 0.0")) << capture.lines()[0];
+  EXPECT_TRUE(capture.contains("broken at 0.5"));
+  EXPECT_TRUE(capture.contains("broken at 1.0"));
+  EXPECT_TRUE(capture.contains("'S'"));
+  EXPECT_EQ(world.routines().runningCount(), 0u);
+
+  s.steps.clear();
+  s.startRoutine(s.nextFrames());
+  world.step(kDt);
+  world.step(kDt);
+  EXPECT_EQ(s.steps.size(), 3u) << "the scheduler runs routines as before";
 }
 
 TEST(DelayedCalls, RunAfterScaledSecondsAndDieWithTheirOwner) {

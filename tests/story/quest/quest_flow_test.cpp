@@ -82,6 +82,18 @@ TEST_F(QuestFlow, FinisherRunsForNamedEnemiesCloserThanTenUnits) {
   }
 }
 
+TEST_F(QuestFlow, AFinisherCutShortByARestartLeavesNormalSpeed) {
+  Level l({{"Stop the Hulk", {{"Hulk", 1}}}});
+  l.startPlay();
+  l.qm->targetKilled(&enemy(l, "Hulk", l.player->transform().position() + Vec3(2, 0, 0)));
+  ASSERT_EQ(l.world.time().timeScale, 0.4f);
+  l.run(1);
+  l.qm->Restart();
+  l.frame();
+  EXPECT_EQ(l.activeScene(), "Loading");
+  EXPECT_EQ(l.world.time().timeScale, 1.0f) << "the next scene does not start in slow motion";
+}
+
 TEST_F(QuestFlow, SuccessRaisedDuringTheFinisherIsCelebratedRightAfterIt) {
   Level l({{"Stop the Hulk", {{"Hulk", 1}}}});
   l.startPlay();
