@@ -9,7 +9,7 @@ namespace sd {
 
 int CLProgress::advance(const std::string& key, int currentLevel, bool announce) {
   Preferences& prefs = world().prefs();
-  prefs.setInt(key, currentLevel + 1);
+  prefs.setInt(key, nextLevelIndex(currentLevel));
   const int32_t reached = prefs.getInt(key);
   if (prefs.getInt(keys::SavedQuest) < reached) {
     prefs.setInt(keys::SavedQuest, reached);

@@ -28,7 +28,7 @@
 namespace sd {
 namespace {
 
-constexpr int kFreeRoam = 10;
+constexpr int kFreeRoam = kFreeRoamLevel;
 constexpr int kFreeRoamStartPoint = 5;
 constexpr double kFreeRoamIntroSeconds = 4;
 // A finisher plays when one of these dies closer than this to the player.
@@ -140,15 +140,15 @@ void QuestManager::getQuest(int id) {
 }
 
 Routine QuestManager::freeRoamIntroduction() {
-  // 1. The cut-scene camera flies in; the controls and the gameplay cameras go.
+  // The cut-scene camera flies in; the controls and the gameplay cameras go.
   if (GameObject* cam = CutSceneCam.get())
     if (auto* shot = cam->getComponent<CutsceneManager>())
       shot->StartCutscene(questId, kFreeRoamIntroSeconds);
   hideGUI();
   if (roots_) story::show(roots_->getActiveCamera(), false);
-  // 2.
+  // The fly-in lasts as long as the introduction.
   co_await Wait(kFreeRoamIntroSeconds);
-  // 3. Back to the gameplay cameras, and the statement.
+  // Back to the gameplay cameras, and the statement.
   if (roots_) {
     story::show(roots_->getActiveCamera(), true);
     roots_->EnableDialogBoxAndButton();
@@ -180,7 +180,7 @@ void QuestManager::reached(const std::string& targetName) { countTarget(targetNa
 void QuestManager::consumed(const std::string& targetName) { countTarget(targetName); }
 
 Routine QuestManager::finisher() {
-  // 1. Slow motion around the player from its own orbit camera.
+  // Slow motion around the player from its own orbit camera.
   startQuest = false;
   GameObject* p = chosenPlayer();
   Transform* orbit = p ? p->transform().find("rotateCamera") : nullptr;
@@ -195,9 +195,9 @@ Routine QuestManager::finisher() {
   const auto normalSpeed = [this] { setTimeScale(1); };
   const OnCutShort restore(*this, normalSpeed);
   hideGUI();
-  // 2. Two seconds of scaled time: five real seconds at 0.4.
+  // Two seconds of scaled time: five real seconds at 0.4.
   co_await Wait(2.0);
-  // 3.
+  // Back to play: the HUD, normal speed and the gameplay cameras.
   showGUI();
   if (roots_) roots_->EnableDialogBoxAndButton();
   setTimeScale(1);
@@ -224,24 +224,23 @@ void QuestManager::questSuccessfull() {
 }
 
 Routine QuestManager::successCelebration() {
-  // 1.
+  // A breath before the celebration.
   co_await Wait(2.0);
-  // 2. The jingle, and the orbiting camera around the winner.
+  // The jingle, and the orbiting camera around the winner.
   if (!successSound.empty())
     if (auto* source = gameObject().getComponent<AudioSource>()) source->playOneShot(successSound, 0.8f);
   hideGUI();
   if (CelebrationScript* c = celebrationScript.get()) c->isCelebrate = true;
   story::show(successCam, true);
-  // 3.
+  // One frame for the celebration camera to take over, then four seconds of it.
   co_await NextFrame();
-  // 4.
   co_await Wait(4.0);
   showSuccessBox();
 }
 
 void QuestManager::questProgression() {
   if (progress_) progress_->updateLevel(std::string(keys::Quest), questId);
-  ++questId;
+  questId = nextLevelIndex(questId);
   world().prefs().setInt(keys::Quest, questId);
   UpdateScore(kLevelReward);
   world().prefs().setInt(keys::TotalScore, ScorePoints);
@@ -263,7 +262,7 @@ void QuestManager::showGUI() {
   if (roots_) roots_->enableComponents();
 }
 
-int QuestManager::savedLevelNumber() const { return world().prefs().getInt(keys::Quest) + 1; }
+int64_t QuestManager::savedLevelNumber() const { return levelNumber(world().prefs().getInt(keys::Quest)); }
 
 void QuestManager::setTimeScale(float scale) { world().time().timeScale = scale; }
 

@@ -167,7 +167,10 @@ class QuestManager : public Component {
   GameObject* chosenPlayer() const;
   GameObject* chosenOf(const std::vector<Handle<GameObject>>& list) const;
   // Story position + 1, the level number of the analytics events.
-  int savedLevelNumber() const;
+  int64_t savedLevelNumber() const;
+  // True the first time a level-leaving operation asks: a level is left once, however often
+  // its buttons are tapped before the scene goes.
+  bool beginLeaving();
   void sendLevelEvent(const char* param);
   void setBanner(std::string_view text);
   void playBanner(const char* clip);
@@ -178,6 +181,7 @@ class QuestManager : public Component {
   Handle<Tutorials> tutorials_;
   Handle<SceneRoots> roots_;
   EventAnalytics* analytics_ = nullptr;
+  bool leaving_ = false;  // a scene load that leaves the level was requested
 };
 
 }  // namespace sd

@@ -60,13 +60,13 @@ Routine QuestManager::timerTick() {
 void QuestManager::TimeUp() { startRoutine(timeUpSequence()); }
 
 Routine QuestManager::timeUpSequence() {
-  // 1.
+  // The banner drops in with its message.
   setBanner("TIME UP !");
   playBanner("GameOver_Open");
-  // 2.
+  // Two seconds later it rises again.
   co_await Wait(2.0);
   playBanner("GameOver_Close");
-  // 3. The same quest again, its panel laid out from the top.
+  // A second after that, the same quest again, its panel laid out from the top.
   co_await Wait(1.0);
   pivotPoint = kFirstPivot;
   getQuest(questId);
@@ -174,24 +174,22 @@ Routine QuestManager::starSequence() {
   auto ring = [this] {
     if (AudioSource* s = Starss.get()) s->play();
   };
-  // 1.
+  // Each star in turn lights with its sound, half a second apart.
   story::show(star1, true);
   ring();
   co_await Wait(0.5);
-  // 2.
   story::show(Blackstar1, false);
   story::show(star2, true);
   ring();
   co_await Wait(0.5);
-  // 3.
   story::show(Blackstar2, false);
   story::show(star3, true);
   ring();
   co_await Wait(0.5);
-  // 4.
+  // The last black star goes half a second after the third star lit.
   story::show(Blackstar3, false);
   co_await Wait(0.5);
-  // 5. The level behind the success screen stands still until a button goes on.
+  // The level behind the success screen stands still until a button goes on.
   setTimeScale(0);
 }
 

@@ -2,6 +2,9 @@
 // game-over screen with its skip offer, rate-us, success screen and the closing message.
 // Each sets the time scale, the medium-rectangle advert and the analytics events its rule
 // names.
+#include <algorithm>
+#include <limits>
+
 #include "ads/ad_sdk_manager.hpp"
 #include "menus/app_constants.hpp"
 #include "menus/gameplay.hpp"
@@ -51,10 +54,12 @@ void carControls(World& world, const Handle<GameObject>& joystick, bool enabled)
 }  // namespace
 
 void QuestManager::sendLevelEvent(const char* param) {
-  if (analytics_) analytics_->logEvent("Story_Mode_Level", param, questId + 1);
+  // The parameter is 32 bits: a level number past its range (a corrupt store) is held there.
+  const int64_t n = std::min<int64_t>(levelNumber(questId), std::numeric_limits<int32_t>::max());
+  if (analytics_) analytics_->logEvent("Story_Mode_Level", param, static_cast<int32_t>(n));
 }
 
-// 1.
+// The information box with the statement; the world stops behind it.
 void QuestManager::showInfoBox(const std::string& statement, int /*quest*/) {
   setTimeScale(0);
   story::show(infoBox, true);
@@ -62,7 +67,7 @@ void QuestManager::showInfoBox(const std::string& statement, int /*quest*/) {
   showNative(world());
 }
 
-// 2.
+// The OK of the information box: play begins.
 void QuestManager::StartOk() {
   sendLevelEvent("Start");
   if (analytics_) analytics_->logEvent("start level" + std::to_string(savedLevelNumber()));
@@ -75,7 +80,8 @@ void QuestManager::StartOk() {
   showInterstitial(world());
 }
 
-// 3. A second press only closes the menu: the advert stays and the joystick stays hidden.
+// The pause button toggles. A second press only closes the menu: the advert stays and the
+// joystick stays hidden.
 void QuestManager::PauseMenu() {
   if (showWindow || world().time().timeScale == 0) {
     showWindow = false;
@@ -91,7 +97,7 @@ void QuestManager::PauseMenu() {
   story::show(pauseWindow, true);
 }
 
-// 4.
+// Resume from the pause menu gives back everything the menu took.
 void QuestManager::Resume() {
   hideNative(world());
   story::show(Joystick, true);
@@ -102,7 +108,7 @@ void QuestManager::Resume() {
   carControls(world(), Joystick, true);
 }
 
-// 5.
+// The quest-information panel stops the world while it is open.
 void QuestManager::OpenInfoPanel() {
   story::show(Joystick, false);
   story::show(questInfoPanel, true);
@@ -121,7 +127,7 @@ void QuestManager::CloseInfoPanel() {
   carControls(world(), Joystick, true);
 }
 
-// 6. The first failure shows the game-over screen after a delay; every later one (until the
+// The first failure shows the game-over screen after a delay; every later one (until the
 // player leaves through success or Home) offers the skip at once.
 void QuestManager::GameOver() {
   death = true;
@@ -136,23 +142,26 @@ void QuestManager::GameOver() {
   ++skipvalue(world());
 }
 
-// 7. The world almost stands still behind the screen; 0 would also stop its animations.
+// The world almost stands still behind the screen; 0 would also stop its animations.
 void QuestManager::showGameOver() {
   sendLevelEvent("Failed");
   setTimeScale(0.001f);
   story::show(gameOver, true);
 }
 
-// 8.
+// The skip offer: "no" falls back to the game-over screen, "watch" completes the level.
 void QuestManager::SkipNo() {
   story::show(SkipWindow, false);
   story::show(gameOver, true);
 }
 
-void QuestManager::SkipWatchVideo() { questProgression(); }
+void QuestManager::SkipWatchVideo() {
+  if (beginLeaving()) questProgression();
+}
 
-// 9. The failure counter survives the reload.
+// A restart reloads the level through the loading scene; the failure counter survives it.
 void QuestManager::Restart() {
+  if (!beginLeaving()) return;
   sendLevelEvent("Restart");
   if (analytics_) analytics_->logEvent("restart level" + std::to_string(savedLevelNumber()));
   hideNative(world());
@@ -162,8 +171,10 @@ void QuestManager::Restart() {
   world().scenes().loadScene("Loading");
 }
 
-// 10.
+// Home from the pause menu or the game-over screen: back to the main menu, the level not
+// completed, the failure counter cleared.
 void QuestManager::Home() {
+  if (!beginLeaving()) return;
   sendLevelEvent("Home");
   hideNative(world());
   skipvalue(world()) = 0;
@@ -172,10 +183,10 @@ void QuestManager::Home() {
   world().scenes().loadScene("MainMenu");
 }
 
-// 11. Only the screen goes; the time scale stays at 0.001.
+// Revive: only the screen goes; the time scale stays at 0.001.
 void QuestManager::Revive() { story::show(gameOver, false); }
 
-// 12.
+// The rate-us panel of the game-over screen, and the store page.
 void QuestManager::RateusPanel() { story::show(RateUSOnFailed, true); }
 void QuestManager::ResumeRateusFailed() { story::show(RateUSOnFailed, false); }
 
@@ -186,7 +197,7 @@ void QuestManager::RateUs() {
   setTimeScale(1);
 }
 
-// 13.
+// The success screen, after the celebration: the stars play over it.
 void QuestManager::showSuccessBox() {
   sendLevelEvent("Success");
   showNative(world());
@@ -197,8 +208,9 @@ void QuestManager::showSuccessBox() {
   staranimation();
 }
 
-// 14.
+// "Next" of the success screen: on to the level select.
 void QuestManager::hideSuccessStartNext() {
+  if (!beginLeaving()) return;
   setTimeScale(1);
   story::show(successBox, false);
   hideNative(world());
@@ -207,9 +219,10 @@ void QuestManager::hideSuccessStartNext() {
   startNext();
 }
 
-// 15. The level counts as completed; of the two scene loads of this frame the later one, the
-// main menu, is where the player arrives.
+// Home of the success screen: the level counts as completed; of the two scene loads of this
+// frame the later one, the main menu, is where the player arrives.
 void QuestManager::HomeSuccess() {
+  if (!beginLeaving()) return;
   hideNative(world());
   world().prefs().setInt(keys::Quest, questId);
   if (GameObject* p = player.get()) world().destroy(*p);
@@ -217,22 +230,28 @@ void QuestManager::HomeSuccess() {
   world().scenes().loadScene("MainMenu");
 }
 
-// 16. The banner text and its opening clip were set by getQuest.
+// The closing message when no quest is left; its banner text and opening clip were set by
+// getQuest.
 void QuestManager::GameComplete() { startRoutine(closingMessage()); }
 
 Routine QuestManager::closingMessage() {
-  // 1.
+  // Three seconds of "Game Completed !", then the second line.
   co_await Wait(3.0);
   story::show(panel, false);
   setBanner("FROM NOW, ROBOT RULES !");
-  // 2.
+  // Two seconds later the banner closes.
   co_await Wait(2.0);
   playBanner("GameOver_Close");
-  // 3. The message ends seven seconds after it began; no scene is loaded.
+  // The message ends seven seconds after it began; no scene is loaded.
   co_await Wait(2.0);
 }
 
-// 17.
+bool QuestManager::beginLeaving() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
 void QuestManager::SendActionButtonPressedEvent(const std::string& buttonName) {
   if (analytics_) analytics_->logEvent("Button_Pressed", "buttonName", buttonName);
 }

@@ -1,5 +1,6 @@
 #include "story/saved_state.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/prefs/preferences.hpp"
@@ -11,6 +12,10 @@ int32_t addCoins(int32_t balance, int32_t amount) {
   if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(sum);
+}
+
+int32_t nextLevelIndex(int32_t level) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{level} + 1, 0, kFreeRoamLevel));
 }
 
 int32_t addCoinsToSavedBalance(Preferences& prefs, int32_t amount) {

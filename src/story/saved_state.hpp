@@ -42,6 +42,17 @@ inline constexpr std::string_view level = "level";
 inline constexpr std::string_view MY_REWARD_KEY = "MY_REWARD_KEY";
 }  // namespace keys
 
+// Level indices: 0 to 9 the story, 10 free roam, the last one.
+inline constexpr int32_t kFreeRoamLevel = 10;
+
+// The level after `level`, held within 0 to 10: completing free roam (by the skip offer) or a
+// level past the end keeps the story position on free roam instead of a level that does not
+// exist. Computed without overflow for any stored value.
+int32_t nextLevelIndex(int32_t level);
+
+// The level number shown and sent to analytics: the index + 1, exact for every int32 index.
+inline int64_t levelNumber(int32_t level) { return int64_t{level} + 1; }
+
 // Coins earned in a finished level, and again for the watched double-reward video.
 inline constexpr int32_t kLevelReward = 300;
 

@@ -96,9 +96,7 @@ void ObjectTreeBuilder::finish() {
     readField("position", position);
     readField("rotation", rotation);
     readField("scale", scale);
-    o->transform().setLocalPosition(position);
-    o->transform().setLocalRotation(rotation);
-    o->transform().setLocalScale(scale);
+    o->transform().placeAsBuilt(position, rotation, scale);
   }
   // Active in hierarchy, parents before children (a parent may come later in the file).
   std::function<void(GameObject&)> settle = [&](GameObject& o) {

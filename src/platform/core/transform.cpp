@@ -31,6 +31,14 @@ void Transform::refresh() const {
 
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
+  ++positionWrites_;
+  markDirty();
+}
+
+void Transform::placeAsBuilt(Vec3 p, Quat r, Vec3 s) {
+  localPosition_ = p;
+  localRotation_ = r.normalized();
+  localScale_ = s;
   markDirty();
 }
 void Transform::setLocalRotation(Quat r) {

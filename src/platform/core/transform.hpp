@@ -3,6 +3,7 @@
 //
 // Invariant: a dirty transform has only dirty descendants, so marking stops early and the
 // world values are recomputed from the root down only when read.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -81,8 +82,14 @@ class Transform {
 
   // Raised by every change of the world placement (own or an ancestor's); readers clear it.
   bool hasChanged = true;
+  // How often code set the local position since the object was built (the placement a scene
+  // file gives is not counted): a UI element compares it when it wakes.
+  uint32_t positionWrites() const { return positionWrites_; }
 
  private:
+  friend class ObjectTreeBuilder;
+  // The placement read from a scene file or template, before any code ran on the object.
+  void placeAsBuilt(Vec3 p, Quat r, Vec3 s);
   void markDirty();
   void refresh() const;
   void detachFromParent();
@@ -93,6 +100,7 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  uint32_t positionWrites_ = 0;
   mutable bool dirty_ = true;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;

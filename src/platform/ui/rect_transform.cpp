@@ -40,7 +40,7 @@ void RectTransform::awake() {
     anchorRef_ = p.anchorRef;
     rect_ = p.rect;
     placed_ = true;
-    moveLocal(anchorRef_ + anchoredPosition_);
+    adoptPosition();
   } else {
     rect_ = placeIn({}).rect;
   }
@@ -73,7 +73,8 @@ void RectTransform::settle(const Rect& parentRect) {
   rect_ = p.rect;
   const Vec3 local = transform().localPosition();
   if (!placed_) {
-    moveLocal(p.anchorRef + anchoredPosition_);
+    anchorRef_ = p.anchorRef;
+    adoptPosition();
   } else if (p.anchorRef != anchorRef_) {
     moveLocal(Vec2{local.x, local.y} + p.anchorRef - anchorRef_);
   }
@@ -91,6 +92,15 @@ void RectTransform::placeAt(const Rect& parentRect, Vec2 anchored) {
   moveLocal(anchorRef_ + anchored);
 }
 
+void RectTransform::adoptPosition() {
+  if (transform().positionWrites() == anchoredAt_) {
+    moveLocal(anchorRef_ + anchoredPosition_);
+    return;
+  }
+  const Vec3 l = transform().localPosition();
+  anchoredPosition_ = Vec2{l.x, l.y} - anchorRef_;
+}
+
 void RectTransform::moveLocal(Vec2 xy) {
   const Vec3 l = transform().localPosition();
   if (l.x != xy.x || l.y != xy.y) transform().setLocalPosition({xy.x, xy.y, l.z});
@@ -104,7 +114,10 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchoredPosition(Vec2 p) {
   anchoredPosition_ = p;
-  if (!placed_) return;
+  if (!placed_) {
+    anchoredAt_ = transform().positionWrites();
+    return;
+  }
   anchorRef_ = placeIn(parentRect_).anchorRef;
   moveLocal(anchorRef_ + p);
 }

@@ -10,7 +10,9 @@
 // position follows.
 //
 // A scene file places elements with "anchoredPosition" (the file's position x and y are
-// replaced by it when the element wakes; z is kept).
+// replaced by it when the element wakes; z is kept). A position that code gives the element
+// before it wakes (through its Transform or setAnchoredPosition, the later one counting) stands
+// instead: code may lay out elements of a hidden panel.
 #include "platform/camera/rect.hpp"
 #include "platform/core/component.hpp"
 
@@ -68,10 +70,14 @@ class RectTransform : public Component {
   // reference point moved.
   void settle(const Rect& parentRect);
   void moveLocal(Vec2 localXY);
+  // First placement in a parent rectangle: the scene file's (or setAnchoredPosition's)
+  // anchored position, unless code moved the Transform since.
+  void adoptPosition();
   // Layout groups: puts the element at `anchored` in `parentRect` with the anchors already set.
   void placeAt(const Rect& parentRect, Vec2 anchored);
 
-  Vec2 anchoredPosition_;  // as of the last layout or set; the scene file's value until awake
+  Vec2 anchoredPosition_;    // as of the last layout or set; the scene file's value until awake
+  uint32_t anchoredAt_ = 0;  // the Transform's positionWrites() when anchoredPosition_ was given
   Vec2 anchorRef_;
   Rect parentRect_;
   Rect rect_;

@@ -216,8 +216,9 @@ TEST(Routines, ARoutineCutShortRunsItsCleanup) {
       case Cut::Throw:
         break;
     }
-    if (c.cut != Cut::None && c.cut != Cut::Throw)
+    if (c.cut != Cut::None && c.cut != Cut::Throw) {
       EXPECT_EQ(s.cleanups, 1) << "the cleanup ran before the call that cut the routine returned";
+    }
     EXPECT_FALSE(s.isRoutineRunning(id) && c.cut != Cut::None && c.cut != Cut::Throw);
     const int cleanups = s.cleanups;
     const size_t steps = s.steps.size();

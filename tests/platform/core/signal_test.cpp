@@ -63,7 +63,9 @@ TEST(Signals, AListenerDestroyedBeforeTheSignalFiresIsNotCalled) {
     scored(3, "goal");
     EXPECT_EQ(a.heard, std::vector<std::string>{"goal3"});
     EXPECT_EQ(bCalls, fate == Fate::Deactivated ? 1 : 0) << static_cast<int>(fate);
-    if (bHeard) EXPECT_TRUE(bHeard->empty());
+    if (bHeard) {
+      EXPECT_TRUE(bHeard->empty());
+    }
     world.destroy(a.gameObject());
     EXPECT_EQ(scored.empty(), fate != Fate::Deactivated) << "only listeners whose owner lives are left";
   }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/content_library.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/image.hpp"
 #include "ui_world.hpp"
@@ -137,6 +140,38 @@ TEST(Layout, GridPlacesActiveChildrenInCellsAndFitsItsContent) {
   expectRect(items[2]->screenRect(), cell(0, 1));
   expectRect(items[6]->screenRect(), cell(0, 3));
   EXPECT_FLOAT_EQ(grid.rect().height, 20 + 4 * 50 + 3 * 5);
+}
+
+// A hidden panel's elements laid out by code before they first wake keep the code's place; an
+// element code left alone takes the scene file's; of the two ways code places one, the later
+// counts.
+TEST(Layout, APositionSetByCodeBeforeAnElementWakesStands) {
+  UiWorld w;
+  w.world.content().addDocument("scenes/Hud.json", nlohmann::json::parse(R"({"objects": [
+    {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}]},
+    {"id": 2, "name": "Panel", "parent": 1, "active": false, "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [-520, 80], "sizeDelta": [220, 300]}}]},
+    {"id": 3, "name": "Moved", "parent": 2, "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, 500], "sizeDelta": [200, 80]}}]},
+    {"id": 4, "name": "Untouched", "parent": 2, "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, 500], "sizeDelta": [200, 80]}}]},
+    {"id": 5, "name": "MovedThenAnchored", "parent": 2, "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, 500], "sizeDelta": [200, 80]}}]}]})"));
+  w.world.scenes().loadNow("Hud");
+  auto rect = [&](const char* path) { return w.world.findByPath(path)->getComponent<RectTransform>(); };
+  w.world.findByPath("Canvas/Panel/Moved")->transform().setLocalPosition({-40, 102.77f, 0});
+  w.world.findByPath("Canvas/Panel/MovedThenAnchored")->transform().setLocalPosition({5, 5, 0});
+  rect("Canvas/Panel/MovedThenAnchored")->setAnchoredPosition({7, -9});
+  w.world.findByPath("Canvas/Panel")->setActive(true);
+  w.step();
+
+  EXPECT_EQ(rect("Canvas/Panel/Moved")->anchoredPosition(), (Vec2{-40, 102.77f}));
+  EXPECT_EQ(w.world.findByPath("Canvas/Panel/Moved")->transform().localPosition(), (Vec3{-40, 102.77f, 0}));
+  EXPECT_EQ(rect("Canvas/Panel/Untouched")->anchoredPosition(), (Vec2{0, 500}));
+  EXPECT_EQ(rect("Canvas/Panel/MovedThenAnchored")->anchoredPosition(), (Vec2{7, -9}));
+  const Rect panel = rect("Canvas/Panel")->screenRect(), moved = rect("Canvas/Panel/Moved")->screenRect();
+  EXPECT_TRUE(moved.y > panel.y && moved.y + moved.height < panel.y + panel.height)
+      << "the element shows inside its panel";
 }
 
 }  // namespace

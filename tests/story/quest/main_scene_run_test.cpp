@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/analytics/analytics_line.hpp"
 
@@ -63,6 +65,19 @@ TEST_F(MainSceneRun, ConfirmingTheInformationBoxStartsTheFirstLevel) {
     if (o["path"] == "DialogCanvas/InfoBox") {
       EXPECT_EQ(o["active"], false) << "the box closed on OK";
     }
+  // The level's target icons, laid out while the HUD was hidden, stack from the top of the
+  // target panel (190.13 less 87.36 per icon) and not where the scene file parks them.
+  std::vector<double> iconHeights;
+  for (const auto& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.rfind("HudCanvas/TargetPanel/", 0) != 0 || path.find('/', 22) != std::string::npos) continue;
+    if (o["activeInHierarchy"] != true) continue;
+    for (const auto& c : o["components"])
+      if (c["type"] == "RectTransform") iconHeights.push_back(c["fields"]["anchoredPosition"][1]);
+  }
+  ASSERT_FALSE(iconHeights.empty()) << "the first level has targets";
+  for (size_t i = 0; i < iconHeights.size(); ++i)
+    EXPECT_NEAR(iconHeights[i], 190.13 - 87.36 * static_cast<double>(i + 1), 1e-3) << "icon " << i;
 
   const auto events = readAnalyticsLog(dir_ / "data" / "analytics.jsonl");
   int starts = 0, startLevel = 0;
