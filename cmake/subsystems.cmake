@@ -48,7 +48,7 @@ set(SD_USES_menus ads analytics animation audio camera clock core devices prefs 
 set(SD_USES_ads adsdk core devices menus ui web)
 set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
     web)
-set(SD_USES_window adsdk app audio camera core devices input math prefs render story ui web SDL2::SDL2 OpenGL::GL
+set(SD_USES_window adsdk app audio camera core devices input math prefs render ui web SDL2::SDL2 OpenGL::GL
     PkgConfig::IMGUI PkgConfig::STB)
 set(SD_USES_stardom app clock core window CLI11::CLI11)
 

@@ -83,8 +83,15 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         bad("unknown touch phase");
         continue;
       }
+    } else if (j.contains("focus") && j["focus"].is_boolean()) {
+      e.kind = InputEvent::Kind::Focus;
+      e.value = j["focus"].get<bool>() ? 1.0f : 0.0f;
+    } else if (j.contains("pause") && j["pause"].is_boolean()) {
+      e.kind = InputEvent::Kind::Pause;
+      e.value = j["pause"].get<bool>() ? 1.0f : 0.0f;
     } else {
-      bad("needs one of \"axis\"+\"value\", \"press\", \"release\", \"click\", \"touch\"");
+      bad("needs one of \"axis\"+\"value\", \"press\", \"release\", \"click\", \"touch\", \"focus\", "
+          "\"pause\"");
       continue;
     }
     script.events_.push_back({j["frame"].get<int64_t>(), std::move(e)});

@@ -4,6 +4,8 @@
 //   {"press": NAME} / {"release": NAME}             a button or a key
 //   {"click": "Canvas/Panel/Button"}                a UI button by object path
 //   {"touch": [x, y], "phase": "began", "finger": 0} a screen touch (pixels)
+//   {"focus": false} / {"pause": true}              the application loses the focus, goes to
+//                                                   the background (and back with the opposite)
 // Lines starting with '#' and blank lines are ignored; a broken line is logged and skipped.
 #include <cstdint>
 #include <filesystem>

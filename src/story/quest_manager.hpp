@@ -149,6 +149,9 @@ class QuestManager : public Component {
   void awake() override;
   void start() override;
   void update() override;
+  // Leaving the game during play opens the pause menu, which the player closes on return.
+  void onApplicationFocus(bool hasFocus) override;
+  void onApplicationPause(bool paused) override;
 
  private:
   // Timed sequences, each the numbered steps of its rule.
@@ -160,6 +163,7 @@ class QuestManager : public Component {
   Routine starSequence();
   Routine closingMessage();
 
+  void pauseWhileAway();
   void runCountDown();
   // Lowers every entry named `name` that is above 0 and shows the new count on its icon.
   void countTarget(const std::string& name);

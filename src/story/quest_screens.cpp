@@ -246,6 +246,18 @@ Routine QuestManager::closingMessage() {
   co_await Wait(2.0);
 }
 
+void QuestManager::onApplicationFocus(bool hasFocus) {
+  if (!hasFocus) pauseWhileAway();
+}
+void QuestManager::onApplicationPause(bool paused) {
+  if (paused) pauseWhileAway();
+}
+// Only a level in play: the introduction, the screens that already stopped the world and the
+// pause menu itself are left as they are (the world is held for them while away).
+void QuestManager::pauseWhileAway() {
+  if (startQuest && !showWindow && world().time().timeScale != 0) PauseMenu();
+}
+
 bool QuestManager::beginLeaving() {
   if (leaving_) return false;
   leaving_ = true;

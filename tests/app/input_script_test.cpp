@@ -90,6 +90,26 @@ TEST(InputMap, TheShippedMapLoadsWithTheGamesNames) {
     EXPECT_TRUE(map.buttons.contains(button)) << button;
 }
 
+TEST(InputScript, FocusAndPauseLinesReachTheWorld) {
+  log::Capture logged;
+  InputScript script = InputScript::parse(
+      "{\"frame\": 2, \"focus\": false}\n{\"frame\": 3, \"pause\": true}\n{\"frame\": 4, \"focus\": true}\n"
+      "{\"frame\": 4, \"pause\": false}\n{\"frame\": 5, \"focus\": \"no\"}\n",
+      "s.jsonl");
+  EXPECT_EQ(script.size(), 4u);
+  EXPECT_TRUE(logged.contains("s.jsonl:5: needs one of"));
+  World world;
+  std::vector<std::pair<bool, bool>> states;  // (focused, paused) after each frame
+  for (int64_t frame = 1; frame <= 4; ++frame) {
+    script.feed(frame, world.input());
+    world.step(1.0f / 60);
+    states.emplace_back(world.applicationFocused(), world.applicationPaused());
+  }
+  EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{
+                        {true, false}, {false, false}, {false, true}, {true, false}}));
+  EXPECT_EQ(world.time().timeScale, 1.0f);
+}
+
 TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {
   log::Capture logged;
   InputScript script = InputScript::parse(

@@ -7,7 +7,6 @@
 #include "app/input_script.hpp"
 #include "app/state_dump.hpp"
 #include "app/window/click_player.hpp"
-#include "app/window/focus_hold.hpp"
 #include "app/window/frame_drawer.hpp"
 #include "app/window/game_window.hpp"
 #include "app/window/input_bridge.hpp"
@@ -144,28 +143,35 @@ class WindowClient {
     if (options_.screenshotAt > 0) return;
     switch (w.event) {
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        holdGame();
+        bridge_.releaseAll();
+        application(InputEvent::Kind::Focus, false);
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimised_ = true;
-        holdGame();
+        bridge_.releaseAll();
+        application(InputEvent::Kind::Pause, true);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
+        application(InputEvent::Kind::Focus, true);
+        break;
       case SDL_WINDOWEVENT_RESTORED:
         minimised_ = false;
-        focus_.release(world_.time());
-        if (auto* audio = world_.system<Audio>()) audio->setListenerPaused(false);
+        application(InputEvent::Kind::Pause, false);
         break;
       default:
         break;
     }
   }
 
-  void holdGame() {
-    bridge_.releaseAll();
-    holdForFocusLoss(world_, focus_);
-    // A window in the background is silent until it comes back.
-    if (auto* audio = world_.system<Audio>()) audio->setListenerPaused(true);
+  // The game hears of it at the start of the next frame, as from an input script. A window
+  // without the focus or in the background is silent until it comes back.
+  void application(InputEvent::Kind kind, bool on) {
+    InputEvent e;
+    e.kind = kind;
+    e.value = on ? 1.0f : 0.0f;
+    world_.input().queue(std::move(e));
+    if (kind == InputEvent::Kind::Focus) focused_ = on;
+    if (auto* audio = world_.system<Audio>()) audio->setListenerPaused(!focused_ || minimised_);
   }
 
   void placeViewCamera(const std::array<float, 5>& v) {
@@ -197,9 +203,9 @@ class WindowClient {
   Screen* screen_ = nullptr;
   ScreenCapture* capture_ = nullptr;
   PixelSize size_;
-  FocusHold focus_;
   bool running_ = true;
   bool minimised_ = false;
+  bool focused_ = true;
   bool covered_ = false;  // a full-screen advert was on screen after the last step
   int screenshotCount_ = 0;
   std::vector<uint8_t> pixels_;

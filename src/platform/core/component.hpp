@@ -80,6 +80,12 @@ class Component : public Object {
   virtual void onGUI() { moments_ &= ~kGui; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  // The application lost or regained the focus; went to the background or came back. Active
+  // and enabled components hear it at the start of the frame, before the world is held at
+  // time scale 0 (so a pause menu opened here is what the hold keeps) and after it is given
+  // back.
+  virtual void onApplicationFocus(bool /*hasFocus*/) {}
+  virtual void onApplicationPause(bool /*paused*/) {}
 
  private:
   uint32_t invokeCall(std::function<void()> fn, double seconds, double repeat);

@@ -52,6 +52,7 @@ void World::step(float dt) {
   ++time_.frameCount;
 
   input_.newFrame();
+  for (const InputEvent& e : input_.applicationEvents()) applicationEvent(e);
   runDelayedDestroys();
   runStarts();
   runFixedSteps();
@@ -62,6 +63,32 @@ void World::step(float dt) {
   runMoment(guiDrawers_, Component::kGui, [](Component& c) { c.onGUI(); });
   flushDestroyed();
   scenes_->endOfFrame();
+}
+
+void World::applicationEvent(const InputEvent& e) {
+  const bool on = e.value != 0;
+  const bool focus = e.kind == InputEvent::Kind::Focus;
+  bool& state = focus ? focused_ : paused_;
+  if (state == on) return;  // only changes are news
+  state = on;
+  const bool away = !focused_ || paused_;
+  if (!away) awayHold_.release(time_);
+  // Index loops: a handler may create objects and components, which hear from the next change.
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject& o = *objects_[i];
+    if (!findable(o, false)) continue;
+    const size_t m = o.components_.size();
+    for (size_t j = 0; j < m && o.activeInHierarchy_; ++j) {
+      Component& c = *o.components_[j];
+      if (c.destroyed() || !c.enabled_ || !c.awoken_) continue;
+      if (focus)
+        c.onApplicationFocus(on);
+      else
+        c.onApplicationPause(on);
+    }
+  }
+  if (away) awayHold_.hold(time_);
 }
 
 void World::runStarts() {

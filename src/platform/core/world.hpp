@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/focus_hold.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/routine_scheduler.hpp"
@@ -39,9 +40,13 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // One frame of `dt` seconds of host time: input, starts, fixed steps with contacts, updates,
-  // routines, services, late updates, GUI, destruction, scene changes.
+  // One frame of `dt` seconds of host time: input (and the application's focus and pause),
+  // starts, fixed steps with contacts, updates, routines, services, late updates, GUI,
+  // destruction, scene changes.
   void step(float dt);
+  // The application's state as of this frame (Focus and Pause input events change it).
+  bool applicationFocused() const { return focused_; }
+  bool applicationPaused() const { return paused_; }
 
   // --- objects -------------------------------------------------------------------------------
   // Creates a live object in `scene` (the active scene when null).
@@ -127,6 +132,7 @@ class World {
 
  private:
   bool findable(const GameObject& o, bool includeInactive) const;
+  void applicationEvent(const InputEvent& e);
   void runStarts();
   void runFixedSteps();
   template <class F>
@@ -160,6 +166,9 @@ class World {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   double fixedAccumulator_ = 0;
+  bool focused_ = true;
+  bool paused_ = false;
+  FocusHold awayHold_;  // time scale 0 while unfocused or in the background
 
   std::vector<std::unique_ptr<Subsystem>> systems_;
   std::unordered_map<std::type_index, Subsystem*> systemsByType_;

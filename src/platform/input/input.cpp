@@ -33,6 +33,7 @@ void Input::newFrame() {
   down_.clear();
   up_.clear();
   clicks_.clear();
+  application_.clear();
   // Ended touches were seen for one frame; the rest become stationary until they move again.
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -54,6 +55,10 @@ void Input::newFrame() {
         break;
       case InputEvent::Kind::Click:
         clicks_.push_back(std::move(e.name));
+        break;
+      case InputEvent::Kind::Focus:
+      case InputEvent::Kind::Pause:
+        application_.push_back(std::move(e));
         break;
       case InputEvent::Kind::Touch: {
         auto it = std::find_if(touches_.begin(), touches_.end(),

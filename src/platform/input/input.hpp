@@ -31,7 +31,9 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, Axis, Touch, Click } kind = Kind::KeyDown;
+  // Focus and Pause are the application's: value 1 gains the focus or goes to the background,
+  // 0 loses the focus or comes back.
+  enum class Kind { KeyDown, KeyUp, Axis, Touch, Click, Focus, Pause } kind = Kind::KeyDown;
   std::string name;  // key or button name, axis name, or the clicked UI object's path
   float value = 0;
   Touch touch;
@@ -71,6 +73,9 @@ class Input {
   const std::vector<Touch>& touches() const { return touches_; }
   // UI objects clicked by path this frame (scripts and bots click buttons this way).
   const std::vector<std::string>& clicks() const { return clicks_; }
+  // The application's focus and pause changes of this frame, in order; the world hands them
+  // to the components at the start of the frame.
+  const std::vector<InputEvent>& applicationEvents() const { return application_; }
 
  private:
   template <class Pred>
@@ -82,6 +87,7 @@ class Input {
   StringMap<float> axisValues_;  // axes set directly by a source, held until changed
   std::vector<Touch> touches_;
   std::vector<std::string> clicks_;
+  std::vector<InputEvent> application_;
 };
 
 }  // namespace sd
