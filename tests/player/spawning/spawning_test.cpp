@@ -51,12 +51,14 @@ TEST(SpawnPlayer, ArrivingPlayerGoesToItsNamedPointAndKeepsTheOnlyMainCamera) {
   s.at("PlayerSpawn2", {-20, 0, 30}, 90);
   GameObject& point = s.at("SpawnPoint", {5, 0, 5});
   point.addComponent<SpawnPlayerC>();
+  // Handles: the removed cameras are freed at the end of the frame.
+  const Handle<GameObject> sceneCamAlive = &sceneCam, otherAlive = &other, ownAlive = &own;
   s.step(2);
   EXPECT_EQ(player.transform().position(), Vec3(-20, 0, 30));
   EXPECT_LT(angleBetween(player.transform().rotation(), Quat::euler(0, 90, 0)), 0.01f);
-  EXPECT_TRUE(sceneCam.destroyed());
-  EXPECT_TRUE(other.destroyed());
-  EXPECT_FALSE(own.destroyed());
+  EXPECT_FALSE(sceneCamAlive);
+  EXPECT_FALSE(otherAlive);
+  EXPECT_TRUE(ownAlive);
   EXPECT_EQ(s.world.findGameObjectsWithTag("MainCamera").size(), 1u);
   EXPECT_EQ(s.world.findGameObjectsWithTag("Player").size(), 1u) << "re-placed, not duplicated";
 }
@@ -103,18 +105,19 @@ TEST(SpawnPet, SummoningTwiceLeavesOneNewestPet) {
   shotTemplate.addComponent<ProjectileStatus>();
   shotTemplate.addComponent<SpawnPetC>().petPrefab = &petTemplate;
   s.step();
-  std::vector<GameObject*> pets;
+  std::vector<Handle<GameObject>> pets;
   for (Vec3 at : {Vec3{2, 0, 2}, Vec3{4, 0, 4}}) {
     GameObject& shot = s.world.instantiate(shotTemplate, at, Quat::identity());
     shot.getComponent<ProjectileStatus>()->shooter = &hero;
     shot.setActive(true);
+    const Handle<GameObject> shotAlive = &shot;
     s.step(2);
-    EXPECT_TRUE(shot.destroyed()) << "the summoning shot is used up";
+    EXPECT_FALSE(shotAlive) << "the summoning shot is used up";
     ASSERT_NE(attack.pet.get(), nullptr);
     pets.push_back(attack.pet.get());
   }
-  EXPECT_TRUE(pets[0]->destroyed()) << "the old pet died";
-  EXPECT_FALSE(pets[1]->destroyed());
+  EXPECT_FALSE(pets[0]) << "the old pet died";
+  ASSERT_TRUE(pets[1]);
   EXPECT_EQ(pets[1]->transform().position(), Vec3(4, 0.3f, 4));
   EXPECT_EQ(pets[1]->getComponent<AllyBrain>()->master.get(), &hero);
 }

@@ -60,9 +60,10 @@ TEST(ProjectileHit, OnlyTheOpposingSideIsHit) {
     p.damageMax = 11;
     p.variance = 1;
     p.Setting(20, 0, c.shooter, nullptr);
+    const Handle<GameObject> shot = &p.gameObject();  // freed once it goes
     w.step(2);
     EXPECT_EQ(target.health < 100, c.hit);
-    EXPECT_EQ(p.gameObject().destroyed(), c.hit) << "a miss flies on";
+    EXPECT_EQ(!shot, c.hit) << "a miss flies on";
   }
 }
 
@@ -88,20 +89,21 @@ TEST(ProjectileHit, ALandedHitShowsItsPopupSparksKnocksBackAndGoes) {
     p.variance = 1;
     p.Setting(0, 0, "Player", &shooter);
     const int rolled = p.totalDamage;
+    const Handle<GameObject> shot = &p.gameObject();  // a plain shot is freed once it hits
     w.step(2);
 
     EXPECT_EQ(status.health, 30 - (rolled - 10));
-    EXPECT_EQ(p.popDamage, std::to_string(rolled - 10));
     GameObject* popup = w.world.find("Popup(Clone)");
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getComponent<DamagePopup>()->text, p.popDamage);
+    EXPECT_EQ(popup->getComponent<DamagePopup>()->text, std::to_string(rolled - 10));
     EXPECT_NEAR(popup->transform().position().x, 10, 0.1f) << "a player hit pops up at the target";
     EXPECT_NE(w.world.find("Spark(Clone)"), nullptr);
     EXPECT_EQ(display.target.get(), &thug);
     EXPECT_EQ(display.maxHealth, 100);
     EXPECT_EQ(display.targetName, "Thug");
     EXPECT_EQ(display.shownHealth(), status.health);
-    EXPECT_EQ(p.gameObject().destroyed(), !penetrate);
+    EXPECT_EQ(!shot, !penetrate);
+    if (penetrate) EXPECT_EQ(p.popDamage, std::to_string(rolled - 10));
     w.seconds(0.6);
     EXPECT_EQ(w.world.find("Popup(Clone)"), nullptr) << "the popup removes itself";
   }
@@ -142,7 +144,7 @@ TEST(ProjectileHit, ATargetWithoutStatusIsLoggedAndTheProjectileStays) {
   p.transform().translate({0.01f, 0, 0});  // a moved collider meets the static post
   w.step();
   EXPECT_TRUE(capture.contains("has no CharacterStatus"));
-  EXPECT_FALSE(p.gameObject().destroyed());
+  EXPECT_FALSE(p.gameObject().destroyed()) << "it flies on";
 }
 
 }  // namespace

@@ -15,28 +15,31 @@ TEST(Zones, WalkOnlyZonesAnswerThePlayerButNotTheVehicle) {
       s.vehicle->transform().setPosition({60, 0, 60});
       s.step();
       GameObject& z = s.zone(tag, {60, 1, 60});
+      const Handle<GameObject> zone = &z;  // z is freed once it goes
       s.step(2);
       EXPECT_EQ(s.director->currentTargetIndex, 0);
       EXPECT_FALSE(s.flagRaised());
-      EXPECT_FALSE(z.destroyed());
+      EXPECT_TRUE(zone);
     }
     DirectorScene s;
     s.step();
     GameObject& z = s.zone(tag, {60, 1, 60});
+    const Handle<GameObject> zone = &z;  // z is freed once it goes
     GameObject& arrival = s.world.createObject("Arrival");
     for (int i = 0; i < 4; ++i) {
       GameObject& c = i == 3 ? arrival : s.world.createObject("Child");
       c.transform().setParent(&z.transform(), false);
     }
-    arrival.transform().setPosition({70, 1, 90});
+    const Vec3 arrivalAt{70, 1, 90};  // the arrival point goes with its zone
+    arrival.transform().setPosition(arrivalAt);
     s.moveTo(*s.player, {60, 1, 60});
     s.step();
     EXPECT_EQ(s.director->currentTargetIndex, 1);
     EXPECT_EQ(s.pointer(s.arrowWalk).target.get(), s.targetObjects[1]);
-    EXPECT_TRUE(z.destroyed());
+    EXPECT_FALSE(zone);
     EXPECT_EQ(s.flagRaised(), std::string_view(tag) == "success");
     const bool mall = std::string_view(tag).starts_with("mall");
-    EXPECT_EQ(distance(s.player->transform().position(), arrival.transform().position()) < 1e-3f, mall);
+    EXPECT_EQ(distance(s.player->transform().position(), arrivalAt) < 1e-3f, mall);
   }
 }
 
@@ -71,15 +74,16 @@ TEST(Zones, OneShotZonesGoAndStayingZonesActAgain) {
     DirectorScene s;
     s.step();
     GameObject& z = s.zone(c.tag, {60, 1, 60});
+    const Handle<GameObject> zone = &z;  // z is freed once it goes
     s.moveTo(*s.player, {60, 1, 60});
     s.step();
     EXPECT_EQ(s.director->currentTargetIndex, c.advances ? 1 : 0);
-    EXPECT_EQ(z.destroyed(), !c.stays);
+    EXPECT_EQ(!zone, !c.stays);
     if (!c.stays) continue;
     s.moveTo(*s.player, {0, 1, 0});
     s.moveTo(*s.player, {60, 1, 60});
     s.step();
-    EXPECT_FALSE(z.destroyed()) << "still there after a second entry";
+    EXPECT_TRUE(zone) << "still there after a second entry";
   }
 }
 
@@ -147,9 +151,10 @@ TEST(Zones, SitInCarDrivesAndHidesTheCompanionOfLevelsFourSixSevenAndTen) {
     s.director->cameraManFollowingLvl10 = companions[3];
     s.step();
     GameObject& z = s.zone("sitInCar", {60, 1, 60});
+    const Handle<GameObject> zone = &z;  // z is freed once it goes
     s.moveTo(*s.player, {60, 1, 60});
     EXPECT_TRUE(s.driving());
-    EXPECT_TRUE(z.destroyed());
+    EXPECT_FALSE(zone);
     EXPECT_EQ(s.director->currentTargetIndex, 1);
     const int hidden = level == 3 ? 0 : level == 5 ? 1 : level == 6 ? 2 : level == 9 ? 3 : -1;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(companions[i]->activeSelf(), i != hidden) << "companion " << i;
@@ -208,6 +213,7 @@ TEST(ArrowZones, ArrowDisableZoneHidesForThePlayerAndTheCarNamedPlayerVehicle) {
     mover.transform().setPosition({-50, 1, -50});
     GameObject& shown = s.world.createObject("ArrowModel");
     GameObject& z = s.zone("Untagged", {-80, 1, -80}, "ArrowOff");
+    const Handle<GameObject> zone = &z;  // z is freed once it goes
     z.addComponent<directionarrowdisable>().arrow_ = &shown;
     s.step();
     s.moveTo(mover, {-80, 1, -80});
