@@ -1,6 +1,6 @@
 #include "app/headless_runner.hpp"
 
-#include <fstream>
+#include <optional>
 
 #include "app/game_setup.hpp"
 #include "app/input_script.hpp"
@@ -13,28 +13,23 @@
 namespace sd {
 
 int runHeadless(const RunOptions& o) {
+  // Read before anything else: an unreadable script is a bad argument and must not cost a run.
+  std::optional<InputScript> script = o.script.empty() ? InputScript{} : InputScript::load(o.script);
+  if (!script) return 2;
   const GameFolders folders = resolveFolders(o);
   auto prefs = openSavedState(o, folders);
   World world(WorldConfig{folders.content, o.seed, prefs.get()});
   installGameServices(world, folders, o);
   if (!loadFirstScene(world, o, folders)) return 2;
 
-  InputScript script = o.script.empty() ? InputScript{} : InputScript::load(o.script);
   const Application* app = world.system<Application>();
   for (int64_t frame = 1; frame <= o.frames; ++frame) {
-    script.feed(frame, world.input());
+    script->feed(frame, world.input());
     world.step(o.dt);
     if (app && app->quitRequested()) break;  // the game quit (its exit button)
   }
 
-  if (!o.dumpState.empty()) {
-    std::ofstream out(o.dumpState);
-    if (!out) {
-      log::error("{}: cannot write the state dump", o.dumpState.string());
-      return 1;
-    }
-    out << dumpState(world).dump(1) << '\n';
-  }
+  if (!o.dumpState.empty() && !writeStateDump(world, o.dumpState)) return 1;
   return 0;
 }
 

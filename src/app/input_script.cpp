@@ -1,23 +1,38 @@
 #include "app/input_script.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.hpp"
 
 namespace sd {
 
-InputScript InputScript::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    log::error("{}: input script not found; running without input", file.string());
-    return {};
+    log::error("{}: cannot open the input script: {}", file.string(), std::strerror(errno));
+    return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  std::string text;
+  char chunk[1 << 16];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+      log::error("{}: input script longer than {} MiB; refused", file.string(), kMaxBytes >> 20);
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {  // a folder opens but cannot be read
+    log::error("{}: cannot read the input script: {}", file.string(), std::strerror(errno));
+    return std::nullopt;
+  }
+  return parse(text, file.string());
 }
 
 namespace {
@@ -30,6 +45,12 @@ bool phaseFromName(const std::string& name, TouchPhase& phase) {
   for (const auto& [n, p] : names)
     if (name == n) return phase = p, true;
   return false;
+}
+
+// Converting a double beyond the float range is undefined behaviour, so such numbers are
+// refused before the conversion.
+bool fitsFloat(const nlohmann::json& j) {
+  return std::abs(j.get<double>()) <= std::numeric_limits<float>::max();
 }
 }  // namespace
 
@@ -57,6 +78,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     if (j.contains("axis") && j["axis"].is_string() && j.contains("value") && j["value"].is_number()) {
       e.kind = InputEvent::Kind::Axis;
       e.name = j["axis"].get<std::string>();
+      if (!fitsFloat(j["value"])) {
+        bad("\"value\" is out of range");
+        continue;
+      }
       e.value = j["value"].get<float>();
     } else if (j.contains("press") && j["press"].is_string()) {
       e.kind = InputEvent::Kind::KeyDown;
@@ -70,6 +95,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
     } else if (j.contains("touch") && j["touch"].is_array() && j["touch"].size() == 2 &&
                j["touch"][0].is_number() && j["touch"][1].is_number()) {
       e.kind = InputEvent::Kind::Touch;
+      if (!fitsFloat(j["touch"][0]) || !fitsFloat(j["touch"][1])) {
+        bad("\"touch\" is out of range");
+        continue;
+      }
       e.touch.position = {j["touch"][0].get<float>(), j["touch"][1].get<float>()};
       if (j.contains("finger") && !j["finger"].is_number_integer()) {
         bad("\"finger\" must be a whole number");

@@ -9,6 +9,7 @@
 // Lines starting with '#' and blank lines are ignored; a broken line is logged and skipped.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/input/input.hpp"
@@ -17,8 +18,11 @@ namespace sd {
 
 class InputScript {
  public:
-  // Empty script (after one log line) when the file cannot be read.
-  static InputScript load(const std::filesystem::path& file);
+  // Scripts longer than this are refused: a million frames of input fit several times over,
+  // and a device such as /dev/zero must not be read without end.
+  static constexpr size_t kMaxBytes = size_t{64} << 20;
+  // Null, after one log line naming the file, when it cannot be read or is longer than kMaxBytes.
+  static std::optional<InputScript> load(const std::filesystem::path& file);
   static InputScript parse(std::string_view text, const std::string& source);
   // Queues every event of `frame` (frames count from 1) into `input`.
   void feed(int64_t frame, Input& input);

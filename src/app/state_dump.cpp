@@ -1,7 +1,12 @@
 #include "app/state_dump.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio_backend.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/object_tree.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
@@ -54,6 +59,27 @@ json dumpState(World& world) {
   }
   out["objects"] = std::move(objects);
   return out;
+}
+
+bool writeStateDump(World& world, const std::filesystem::path& file) {
+  // Saved texts are the player's bytes and need not be UTF-8; they are written with U+FFFD
+  // in place of what is not, rather than failing the whole dump.
+  const std::string text = dumpState(world).dump(1, ' ', false, json::error_handler_t::replace) + '\n';
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (!out) {
+    log::error("{}: cannot write the state dump: {}", file.string(), std::strerror(errno));
+    return false;
+  }
+  // The data reaches the file only at the flush or the close; each can fail on its own.
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+  const int writeError = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    log::error("{}: cannot write the state dump: {}", file.string(),
+               std::strerror(written ? errno : writeError));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sd

@@ -117,9 +117,13 @@ TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {
       "{\"frame\": 2, \"touch\": [1, 2], \"phase\": \"wiggle\"}\n"
       "{\"frame\": 2, \"touch\": [1, 2], \"finger\": \"x\"}\n"
       "{\"frame\": 2, \"touch\": [1, 2], \"phase\": 5}\n"
-      "{\"frame\": 1e30, \"press\": \"a\"}\n",
+      "{\"frame\": 1e30, \"press\": \"a\"}\n"
+      "{\"frame\": 3, \"axis\": \"Horizontal\", \"value\": 1e300}\n"  // beyond a float
+      "{\"frame\": 3, \"touch\": [1, -1e39]}\n",
       "s.jsonl");
   EXPECT_EQ(script.size(), 1u);
+  EXPECT_TRUE(logged.contains("s.jsonl:9: \"value\" is out of range"));
+  EXPECT_TRUE(logged.contains("s.jsonl:10: \"touch\" is out of range"));
   EXPECT_TRUE(logged.contains("s.jsonl:6: \"finger\" must be a whole number"));
   EXPECT_TRUE(logged.contains("s.jsonl:7: unknown touch phase"));
   EXPECT_TRUE(logged.contains("s.jsonl:8: needs \"frame\""));

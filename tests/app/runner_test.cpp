@@ -1,6 +1,7 @@
 // Runs the real `stardom --headless` as the tests, bots and quality checks do from outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +32,11 @@ class Runner : public ::testing::Test {
   }
   // Runs the game headless with the app fixture content; returns the exit code.
   int run(const std::string& args, const std::string& data = "data") {
-    const std::string cmd = exe_ + " --headless --content tests/fixtures/app/content --data-dir " +
-                            (dir_ / data).string() + " " + args + " 2>" + (dir_ / "stderr.txt").string();
+    return runRaw("--content tests/fixtures/app/content --data-dir " + (dir_ / data).string() + " " + args);
+  }
+  // The same with only `args` after --headless (shell words).
+  int runRaw(const std::string& args) {
+    const std::string cmd = exe_ + " --headless " + args + " 2>" + (dir_ / "stderr.txt").string();
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -159,6 +163,81 @@ TEST_F(Runner, BadArgumentsAndContentFailClearly) {
   EXPECT_EQ(run("--pref Quest=99999999999"), 2) << "out of the 32-bit range";
   EXPECT_EQ(run("--scene NoSuchScene --frames 1"), 2);
   EXPECT_NE(stderrText().find("NoSuchScene.json: content file not found"), std::string::npos);
+}
+
+// Each bad argument is refused before the game starts: exit code 2 and one line naming the
+// option, never the argument parser's own codes, a run without end or a quiet default.
+TEST_F(Runner, EveryBadArgumentExitsTwoWithOneLine) {
+  const std::string data = " --data-dir " + (dir_ / "data").string();
+  const std::string content = " --content tests/fixtures/app/content";
+  std::ofstream(dir_ / "big.jsonl") << "";
+  fs::resize_file(dir_ / "big.jsonl", (64u << 20) + 1);
+  const struct {
+    std::string args, named;
+  } cases[] = {
+      {"--frames lots", "--frames"},
+      {"--frames -1", "--frames"},
+      {"--frames 1.5", "--frames"},
+      {"--frames 100000001", "--frames"},  // past the range: would run for days
+      {"--frames 99999999999999999999", "--frames"},
+      {"--dt nan", "--dt"},
+      {"--dt inf", "--dt"},
+      {"--dt 0", "--dt"},
+      {"--dt -0.01", "--dt"},
+      {"--dt 2", "--dt"},
+      {"--dt soon", "--dt"},
+      {"--seed -1", "--seed"},
+      {"--seed 18446744073709551616", "--seed"},
+      {"--screenshot-at 0", "--screenshot-at"},
+      {"--frames", "--frames"},
+      {"--no-such-option", "--no-such-option"},
+      {"stray-word", "stray-word"},
+      {"--pref Quest=lots", "--pref"},
+      {"--click 1:5,5", "--click"},
+      {"--script ''", "--script"},
+      {"--scene ''", "--scene"},
+      {"--dump-state ''", "--dump-state"},
+      {"--script /dev/zero", "/dev/zero"},  // read without end before the limit
+      {"--script " + (dir_ / "big.jsonl").string(), "big.jsonl"},
+      {"--script " + dir_.string(), dir_.string()},
+      {"--script " + (dir_ / "none.jsonl").string(), "none.jsonl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(runRaw(c.args + content + data), 2);
+    const std::string log = stderrText();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(c.named), std::string::npos) << log;
+  }
+  // An empty data folder would have meant the real saved game; an empty content folder the
+  // shipped content. Neither is touched.
+  for (const char* option : {"--data-dir ''", "--content ''"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(runRaw(std::string(option) + " --frames 1"), 2);
+    EXPECT_NE(stderrText().find("must not be empty"), std::string::npos) << stderrText();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "no run started";
+}
+
+TEST_F(Runner, AFailedStateDumpExitsOne) {
+  fs::create_directories(dir_ / "folder");
+  for (const std::string& target :
+       {std::string("/dev/full"), (dir_ / "folder").string(), (dir_ / "missing" / "d.json").string()}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(run("--frames 2 --dump-state " + target), 1);
+    const std::string log = stderrText();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(target + ": cannot write the state dump"), std::string::npos) << log;
+  }
+}
+
+// Saved texts are the player's bytes; one that is not UTF-8 must not fail the dump.
+TEST_F(Runner, StateDumpTakesSavedTextsThatAreNotUtf8) {
+  ASSERT_EQ(run("--frames 1 --pref-text \"Name=$(printf '\\377\\376')\" --dump-state " +
+                (dir_ / "d.json").string()),
+            0)
+      << stderrText();
+  EXPECT_EQ(dump("d.json")["prefs"]["Name"], "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/window/window_client.hpp"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "app/game_setup.hpp"
 #include "app/input_script.hpp"
@@ -72,10 +71,11 @@ class WindowClient {
   }
 
   int run() {
+    std::optional<InputScript> script = run_.script.empty() ? InputScript{} : InputScript::load(run_.script);
+    if (!script) return 2;
     if (!loadFirstScene(world_, run_, folders_)) return 2;
     if (options_.view) placeViewCamera(*options_.view);
     drawer_->setUiVisible(!options_.hideUi);
-    InputScript script = run_.script.empty() ? InputScript{} : InputScript::load(run_.script);
 
     const bool fixedStep = options_.screenshotAt > 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -83,7 +83,7 @@ class WindowClient {
     while (running_) {
       const int64_t frame = static_cast<int64_t>(world_.time().frameCount) + 1;
       clicks_.feed(frame);
-      script.feed(frame, world_.input());
+      script->feed(frame, world_.input());
       pollEvents();
       const Uint64 now = SDL_GetPerformanceCounter();
       const float measured =
@@ -110,14 +110,7 @@ class WindowClient {
       }
       window_->swap();
     }
-    if (!run_.dumpState.empty()) {
-      std::ofstream out(run_.dumpState);
-      if (!out) {
-        log::error("{}: cannot write the state dump", run_.dumpState.string());
-        return 1;
-      }
-      out << dumpState(world_).dump(1) << '\n';
-    }
+    if (!run_.dumpState.empty() && !writeStateDump(world_, run_.dumpState)) return 1;
     return exitCode;
   }
 
