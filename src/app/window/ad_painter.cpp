@@ -37,7 +37,8 @@ AdPainter::AdPainter(World& world, ImGuiLayer& imgui) : imgui_(imgui), sdk_(worl
   // Only the unit ids are wanted here; the SDK reports a broken file itself when it reads it,
   // and a content folder without adverts has no file to complain about.
   ContentLibrary& content = world.content();
-  if (!std::filesystem::exists(content.root() / kAdSdkSettingsFile)) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(content.root() / kAdSdkSettingsFile, ec)) return;
   const nlohmann::json* doc = content.document(kAdSdkSettingsFile);
   if (!doc || !doc->is_object()) return;
   const auto units = doc->find("units");

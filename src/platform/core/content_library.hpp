@@ -13,6 +13,25 @@
 
 namespace sd {
 
+// Limits far above any real content; a file past them is refused whole, before it can take the
+// memory or the stack of the game. Depth counts nested arrays and objects.
+inline constexpr size_t kMaxContentBytes = size_t{64} << 20;
+inline constexpr int kMaxContentDepth = 256;
+
+// Reads and parses one content file. Never throws: on failure `problem` says why in words that
+// follow the file's name in a log line ("content file not found", "cannot read the content
+// file: Is a directory", "broken content file at byte 12: ..."), and `missing` tells a file that
+// does not exist from one that cannot be used.
+struct ContentRead {
+  std::unique_ptr<nlohmann::json> doc;
+  std::string problem;
+  bool missing = false;
+};
+ContentRead readContentJson(const std::filesystem::path& file);
+// The same for text already in memory (input script lines, fuzzing): the size and depth limits,
+// then the parse.
+ContentRead parseContentJson(std::string_view text);
+
 class ContentLibrary {
  public:
   explicit ContentLibrary(std::filesystem::path root);

@@ -1,6 +1,7 @@
 #include "platform/core/object_tree.hpp"
 
 #include <functional>
+#include <unordered_map>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -15,7 +16,70 @@ ObjectTreeBuilder::ObjectTreeBuilder(World& world, Scene* scene, const json& doc
     log::error("{}: expected {{\"objects\": [...]}}; nothing is built", file_);
     return;
   }
+  if (doc["objects"].size() > kMaxTreeObjects) {
+    log::error("{}: {} objects, more than the {} a file may hold; nothing is built", file_,
+               doc["objects"].size(), kMaxTreeObjects);
+    return;
+  }
   for (const auto& o : doc["objects"]) entries_.push_back(&o);
+  if (!resolveParents()) entries_.clear();
+}
+
+bool ObjectTreeBuilder::resolveParents() {
+  // The same ids createSome() will register: integers, the first of a repeated one wins.
+  std::unordered_map<int64_t, size_t> indexOf;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const json& e = *entries_[i];
+    if (e.is_object() && e.contains("id") && e["id"].is_number_integer())
+      indexOf.try_emplace(e["id"].get<int64_t>(), i);
+  }
+  parents_.assign(entries_.size(), kNoParent);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const json& e = *entries_[i];
+    if (!e.is_object() || !e.contains("parent")) continue;
+    const json& p = e["parent"];
+    if (p.is_null() || (p.is_number_integer() && p == 0)) continue;
+    const auto it = p.is_number_integer() ? indexOf.find(p.get<int64_t>()) : indexOf.end();
+    parents_[i] = it == indexOf.end() ? kUnresolved : it->second;
+  }
+
+  // Depth of every entry, walking each chain once: linear in the number of objects whatever
+  // the order of the file. The walk keeps its own stack, so a long chain costs no call depth.
+  enum : uint8_t { kUnseen, kOnPath, kDone };
+  std::vector<uint8_t> state(entries_.size(), kUnseen);
+  std::vector<int> depth(entries_.size(), 0);
+  std::vector<size_t> path;
+  const auto hasParent = [this](size_t i) { return parents_[i] != kNoParent && parents_[i] != kUnresolved; };
+  for (size_t start = 0; start < entries_.size(); ++start) {
+    size_t at = start;
+    while (state[at] == kUnseen) {
+      state[at] = kOnPath;
+      path.push_back(at);
+      if (!hasParent(at)) break;
+      at = parents_[at];
+    }
+    if (state[at] == kOnPath && hasParent(path.back()) && parents_[path.back()] == at) {
+      // The last object walked points back into its own chain.
+      const size_t closer = path.back();
+      const json& e = *entries_[closer];
+      log::error("{}: object {}: \"parent\" {} closes a cycle of parents; left without a parent", file_,
+                 e.contains("name") && e["name"].is_string() ? "'" + e["name"].get<std::string>() + "'"
+                                                             : "#" + std::to_string(closer),
+                 e["parent"].dump());
+      parents_[closer] = kNoParent;
+    }
+    for (size_t k = path.size(); k-- > 0;) {
+      const size_t i = path[k];
+      depth[i] = hasParent(i) ? depth[parents_[i]] + 1 : 0;
+      state[i] = kDone;
+      if (depth[i] > kMaxTreeDepth) {
+        log::error("{}: objects nested more than {} parents deep; nothing is built", file_, kMaxTreeDepth);
+        return false;
+      }
+    }
+    path.clear();
+  }
+  return true;
 }
 
 bool ObjectTreeBuilder::createSome(size_t budget) {
@@ -68,8 +132,21 @@ bool ObjectTreeBuilder::createSome(size_t budget) {
   return next_ == entries_.size();
 }
 
+// Fresh objects hold no cached world placement yet (every one is dirty and nothing reads them
+// before activation), and resolveParents() has ruled out cycles, so none of setParent's
+// checks and subtree walks are needed: attaching is constant time.
+void ObjectTreeBuilder::attach(Transform& child, Transform& parent) {
+  child.parent_ = &parent;
+  parent.children_.push_back(&child);
+}
+
 void ObjectTreeBuilder::finish() {
   createSome(entries_.size());
+  for (GameObject* o : built_) {
+    if (!o) continue;
+    o->transform().dirty_ = true;  // components created with the object may have read it
+    o->transform().hasChanged = true;
+  }
   for (size_t i = 0; i < entries_.size(); ++i) {
     GameObject* o = built_[i];
     if (!o) continue;
@@ -85,11 +162,11 @@ void ObjectTreeBuilder::finish() {
     bool active = true;
     readField("active", active);
     o->activeSelf_ = active;
-    if (e.contains("parent") && !e["parent"].is_null() &&
-        !(e["parent"].is_number_integer() && e["parent"] == 0)) {
+    if (parents_[i] == kUnresolved) {
       bool ok = true;
-      if (GameObject* p = ctx_.object(json{{"ref", e["parent"]}}, "parent", ok))
-        o->transform().setParent(&p->transform(), false);
+      ctx_.object(json{{"ref", e["parent"]}}, "parent", ok);  // logs why it names no object
+    } else if (parents_[i] != kNoParent) {
+      if (GameObject* p = built_[parents_[i]]) attach(o->transform(), p->transform());
     }
     Vec3 position, scale = Vec3::one();
     Quat rotation;
@@ -99,13 +176,16 @@ void ObjectTreeBuilder::finish() {
     o->transform().placeAsBuilt(position, rotation, scale);
   }
   // Active in hierarchy, parents before children (a parent may come later in the file).
-  std::function<void(GameObject&)> settle = [&](GameObject& o) {
+  std::vector<GameObject*> open;
+  for (GameObject* o : built_)
+    if (o && !o->transform().parent()) open.push_back(o);
+  while (!open.empty()) {
+    GameObject& o = *open.back();
+    open.pop_back();
     const Transform* p = o.transform().parent();
     o.activeInHierarchy_ = o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
-    for (Transform* c : o.transform().children()) settle(c->gameObject());
-  };
-  for (GameObject* o : built_)
-    if (o && !o->transform().parent()) settle(*o);
+    for (Transform* c : o.transform().children()) open.push_back(&c->gameObject());
+  }
   for (auto& p : pending_) {
     ctx_.where = p.where;
     if (!p.fields->is_object()) {

@@ -9,6 +9,13 @@
 // Placement is local to the parent; rotation is euler degrees or a quaternion. References
 // between objects use the ids of the same file. Building runs in two passes (create every
 // object and component, then read the fields) so references may point forward.
+//
+// A file with more than kMaxTreeObjects objects, or a parent chain deeper than
+// kMaxTreeDepth, is refused whole with one log line: no real content comes near either, and
+// both would otherwise cost memory or stack without bound. A parent cycle is logged and the
+// object that closes it is left without a parent.
+#include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -20,6 +27,10 @@ namespace sd {
 class World;
 class Scene;
 class GameObject;
+class Transform;
+
+inline constexpr size_t kMaxTreeObjects = 250'000;
+inline constexpr int kMaxTreeDepth = 1000;
 
 class ObjectTreeBuilder {
  public:
@@ -42,9 +53,17 @@ class ObjectTreeBuilder {
     const nlohmann::json* fields;
     std::string where;
   };
+  // Parent of each entry by index: kNoParent, or kUnresolved when "parent" names no object of
+  // the file (finish reports it).
+  static constexpr size_t kNoParent = SIZE_MAX, kUnresolved = SIZE_MAX - 1;
+  // Fills parents_, breaking cycles; false after one log line when a chain is too deep.
+  bool resolveParents();
+  static void attach(Transform& child, Transform& parent);
+
   World& world_;
   Scene* scene_;
   std::vector<const nlohmann::json*> entries_;
+  std::vector<size_t> parents_;
   std::string file_;
   ReadContext ctx_;
   size_t next_ = 0;

@@ -106,6 +106,7 @@ class Transform {
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::one();
   friend class World;
+  friend class ObjectTreeBuilder;  // attaches freshly built objects without the checks of setParent
 };
 
 }  // namespace sd

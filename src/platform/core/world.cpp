@@ -23,11 +23,14 @@ World::World(WorldConfig config)
   const auto inputFile = config_.contentDir / "input.json";
   InputMap map;
   std::string problem;
-  if (std::filesystem::exists(inputFile)) {
-    if (map.load(inputFile, problem))
+  ContentRead read = readContentJson(inputFile);
+  if (read.doc) {
+    if (map.read(*read.doc, problem))
       input_.setMap(std::move(map));
     else
       log::error("{}: {}; no axes or buttons are mapped", inputFile.string(), problem);
+  } else if (!read.missing) {
+    log::error("{}: {}; no axes or buttons are mapped", inputFile.string(), read.problem);
   }
 }
 

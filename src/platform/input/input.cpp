@@ -13,7 +13,15 @@ bool InputMap::load(const std::filesystem::path& file, std::string& problem) {
     return false;
   }
   try {
-    const auto j = nlohmann::json::parse(in);
+    return read(nlohmann::json::parse(in), problem);
+  } catch (const std::exception& e) {
+    problem = std::string("broken input map (") + e.what() + ")";
+    return false;
+  }
+}
+
+bool InputMap::read(const nlohmann::json& j, std::string& problem) {
+  try {
     InputMap m;
     const auto axes = j.value("axes", nlohmann::json::object());
     const auto buttons = j.value("buttons", nlohmann::json::object());

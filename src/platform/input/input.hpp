@@ -3,6 +3,7 @@
 // devices, or the headless runner's script) queues events at any time; they take effect at
 // the start of the next frame, so "pressed this frame" is true for exactly one frame.
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,8 @@ struct InputMap {
   // Returns false, with `problem` saying why, when the file is missing or broken; the map is
   // then left as it was. (The caller logs: input sits below the core and its log.)
   bool load(const std::filesystem::path& file, std::string& problem);
+  // The same for a document already read (the world reads it with the content limits).
+  bool read(const nlohmann::json& doc, std::string& problem);
 };
 
 class Input {

@@ -1,9 +1,9 @@
 #include "platform/physics/layers.hpp"
 
 #include <array>
-#include <fstream>
 #include <string>
 
+#include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 
 namespace sd {
@@ -85,14 +85,14 @@ void LayerSettings::load(const std::filesystem::path& contentDir, uint32_t (&mas
   for (uint32_t& m : masks) m = kAllLayers;
   names() = builtInNames();
   const auto file = contentDir / "layers.json";
-  std::ifstream in(file);
-  if (!in) return;
-  const Json doc = Json::parse(in, nullptr, false);
+  const ContentRead content = readContentJson(file);
+  if (content.missing) return;  // the built-in layers, as a content folder without the file wants
   Names read;
   uint32_t readMasks[kLayerCount];
   for (uint32_t& m : readMasks) m = kAllLayers;
-  std::string problem = "not valid JSON";
-  if (!doc.is_discarded() && readNames(doc, read, problem) && readMatrix(doc, read, readMasks, problem)) {
+  std::string problem = content.problem;
+  if (content.doc && readNames(*content.doc, read, problem) &&
+      readMatrix(*content.doc, read, readMasks, problem)) {
     names() = read;
     for (int l = 0; l < kLayerCount; ++l) masks[l] = readMasks[l];
     return;
