@@ -10,6 +10,12 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Upper bounds of sane settings: no advert takes an hour to load or to watch, and no
+// impression pays a hundred dollars. A larger value is a typo that would stall the adverts for
+// good (1e308 seconds) or corrupt the revenue sums.
+constexpr double kMaxSeconds = 3600;
+constexpr double kMaxRevenue = 100;
+
 struct Reader {
   std::string_view file;
   std::string_view where;  // "unit 'X'" or "settings"
@@ -18,10 +24,10 @@ struct Reader {
     log::error("{}: {} setting '{}' must be {}; the default is used", file, where, key, expected);
   }
   void seconds(const Json& j, std::string_view key, double& out) const {
-    if (j.is_number() && j.get<double>() >= 0)
+    if (j.is_number() && j.get<double>() >= 0 && j.get<double>() <= kMaxSeconds)
       out = j.get<double>();
     else
-      fail(key, "a number of seconds, 0 or more");
+      fail(key, fmt::format("a number of seconds from 0 to {}", kMaxSeconds));
   }
   void rate(const Json& j, std::string_view key, float& out) const {
     if (j.is_number() && j.get<double>() >= 0 && j.get<double>() <= 1)
@@ -75,15 +81,15 @@ void parseUnit(const std::string& id, const Json& j, std::string_view file, AdSd
     else if (key == "videoSeconds")
       r.seconds(v, key, u.videoSeconds);
     else if (key == "closeAfterSeconds") {
-      if (v.is_number())
+      if (v.is_number() && v.get<double>() <= kMaxSeconds)
         u.closeAfterSeconds = v.get<double>();
       else
-        r.fail(key, "a number of seconds (negative: never)");
+        r.fail(key, fmt::format("a number of seconds up to {} (negative: never)", kMaxSeconds));
     } else if (key == "revenue") {
-      if (v.is_number())
+      if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxRevenue)
         u.revenue = v.get<double>();
       else
-        r.fail(key, "a number");
+        r.fail(key, fmt::format("US dollars from 0 to {}", kMaxRevenue));
     } else {
       log::error("{}: {} has no setting '{}'; it is ignored", file, where, key);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/content_library.hpp"
@@ -327,6 +328,56 @@ TEST(AdSdkSettingsFile, ASettingThatDoesNotFitKeepsItsDefault) {
   EXPECT_EQ(capture.lines().size(), 5u);
   for (const char* named : {"'fillRate'", "'loadSeconds'", "'fills'", "'colour'", "'b'"})
     EXPECT_TRUE(capture.contains(named)) << named;
+}
+
+// Numbers of the right type but no sense would stall adverts for good or corrupt the revenue.
+TEST(AdSdkSettingsFile, NonsenseNumbersAreLoggedAndKeepTheirDefault) {
+  const AdUnitSettings defaults;
+  const AdSdkSettings settingsDefaults;
+  const struct {
+    const char* setting;
+    const char* value;
+    std::function<double(const AdSdkSettings&)> read;
+    double expected;
+  } cases[] = {
+      {"revenue", "-1", [](const AdSdkSettings& s) { return s.units[0].revenue; }, defaults.revenue},
+      {"revenue", "1e308", [](const AdSdkSettings& s) { return s.units[0].revenue; }, defaults.revenue},
+      {"videoSeconds", "1e308", [](const AdSdkSettings& s) { return s.units[0].videoSeconds; },
+       defaults.videoSeconds},
+      {"videoSeconds", "-3", [](const AdSdkSettings& s) { return s.units[0].videoSeconds; },
+       defaults.videoSeconds},
+      {"loadSeconds", "86400", [](const AdSdkSettings& s) { return s.units[0].loadSeconds; },
+       defaults.loadSeconds},
+      {"closeAfterSeconds", "1e300", [](const AdSdkSettings& s) { return s.units[0].closeAfterSeconds; },
+       defaults.closeAfterSeconds},
+      {"initialiseSeconds", "1e308", [](const AdSdkSettings& s) { return s.initialiseSeconds; },
+       settingsDefaults.initialiseSeconds},
+      {"viewRetrySeconds", "-0.5", [](const AdSdkSettings& s) { return s.viewRetrySeconds; },
+       settingsDefaults.viewRetrySeconds},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " = " + c.value);
+    const bool perUnit = std::string_view(c.setting) != "initialiseSeconds" &&
+                         std::string_view(c.setting) != "viewRetrySeconds";
+    const std::string text =
+        perUnit
+            ? fmt::format(R"({{"units": {{"u": {{"format": "rewarded", "{}": {}}}}}}})", c.setting, c.value)
+            : fmt::format(R"({{"{}": {}, "units": {{"u": {{"format": "rewarded"}}}}}})", c.setting, c.value);
+    log::Capture capture;
+    const AdSdkSettings s = parseAdSdkSettings(nlohmann::json::parse(text), "ads.json");
+    ASSERT_EQ(s.units.size(), 1u);
+    EXPECT_EQ(c.read(s), c.expected);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("'" + std::string(c.setting) + "'")) << capture.lines()[0];
+  }
+  // The sane edges stay accepted: free adverts, an hour-long video, a close that never comes.
+  log::Capture capture;
+  const AdSdkSettings s = parseAdSdkSettings(
+      nlohmann::json::parse(R"({"units": {"u": {"format": "rewarded", "revenue": 0, "videoSeconds": 3600,
+                                                "closeAfterSeconds": -1e308}}})"),
+      "ads.json");
+  EXPECT_TRUE(capture.lines().empty()) << testing::PrintToString(capture.lines());
+  EXPECT_EQ(s.units[0].videoSeconds, 3600);
 }
 
 }  // namespace
