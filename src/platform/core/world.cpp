@@ -66,6 +66,7 @@ void World::step(float dt) {
   runMoment(guiDrawers_, Component::kGui, [](Component& c) { c.onGUI(); });
   flushDestroyed();
   scenes_->endOfFrame();
+  prefs_->retryHeld();  // a saved game the file could not take is written as soon as it can be
 }
 
 void World::applicationEvent(const InputEvent& e) {

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "faulty_vfs.hpp"
+
 namespace sd {
 namespace {
 namespace fs = std::filesystem;
@@ -489,7 +491,9 @@ TEST_F(PreferencesRecovery, UncreatableFileFallsBackToAStoreForThisRun) {
 }
 
 // Moving a store that another program has open would pull it away from under that program.
-TEST_F(PreferencesRecovery, StoreLockedByAnotherProgramIsLeftInPlace) {
+// Its values are read without its lock, and what this run changes reaches the file once the
+// other program lets go.
+TEST_F(PreferencesRecovery, StoreLockedByAnotherProgramIsLeftInPlaceAndWrittenLater) {
   Preferences::open(file())->setInt("coins", 7);
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
@@ -497,17 +501,154 @@ TEST_F(PreferencesRecovery, StoreLockedByAnotherProgramIsLeftInPlace) {
             SQLITE_OK);
 
   CaptureStderr();
-  auto prefs = Preferences::open(file());  // waits out the busy timeout once
+  auto prefs = Preferences::open(file());  // waits out the busy timeout
   const std::string log = GetCapturedStderr();
-  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(holder);
-
   EXPECT_EQ(lineCount(log), 1) << log;
   EXPECT_TRUE(asideFiles().empty());
-  prefs->setInt("coins", 8);  // a store for this run only
-  EXPECT_EQ(prefs->getInt("coins"), 8);
+  EXPECT_EQ(prefs->getInt("coins"), 7) << "the saved values are used";
+  prefs->setInt("coins", 8);
+  EXPECT_FALSE(prefs->saving());
+  EXPECT_FALSE(prefs->writeBack()) << "still locked";
+
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  CaptureStderr();
+  EXPECT_TRUE(prefs->writeBack());
+  EXPECT_EQ(lineCount(GetCapturedStderr()), 1);
+  EXPECT_TRUE(prefs->saving());
   prefs.reset();
-  EXPECT_EQ(Preferences::open(file())->getInt("coins"), 7);
+  EXPECT_EQ(Preferences::open(file())->getInt("coins"), 8);
+}
+
+// ---- Files that cannot be written: held, never moved, written back ----
+
+struct Unwritable {
+  const char* name;
+  std::function<void(test::DiskFaults&)> fail;
+  bool valuesReadable;  // the saved values can still be read while it fails
+};
+void PrintTo(const Unwritable& c, std::ostream* out) { *out << c.name; }
+
+const Unwritable kUnwritable[] = {
+    // A full disk: the WAL's shared-memory file cannot be created.
+    {"SharedMemoryCannotBeCreated", [](test::DiskFaults& f) { f.shm = true; }, true},
+    {"DiskFullForData", [](test::DiskFaults& f) { f.writes = true; }, true},
+    // Permission denied or a lost drive: nothing can even be opened.
+    {"FilesCannotBeOpened", [](test::DiskFaults& f) { f.open = true; }, false},
+    {"ReadsFail", [](test::DiskFaults& f) { f.reads = true; }, false},
+};
+
+class PreferencesUnwritable : public StoreDir, public testing::WithParamInterface<Unwritable> {};
+INSTANTIATE_TEST_SUITE_P(, PreferencesUnwritable, testing::ValuesIn(kUnwritable),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(PreferencesUnwritable, KeepsTheFileHoldsWritesAndWritesThemBackWhenItCan) {
+  {
+    auto saved = Preferences::open(file());
+    saved->setInt("TotalScore", 900);
+    saved->setInt("Quest", 4);
+    saved->setString("name", "Ann");
+  }
+  const std::string before = readBytes(file());
+
+  test::FaultyDisk disk;
+  GetParam().fail(disk.faults());
+  CaptureStderr();
+  auto prefs = Preferences::open(file());
+  prefs->setInt("Quest", 5);
+  prefs->setString("new", "value");
+  const std::string log = GetCapturedStderr();
+
+  EXPECT_EQ(lineCount(log), 1) << log;
+  EXPECT_NE(log.find(file().string()), std::string::npos) << log;
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_FALSE(prefs->saving());
+  EXPECT_EQ(prefs->heldWrites(), 2u);
+  if (GetParam().valuesReadable) {
+    EXPECT_EQ(prefs->getInt("TotalScore"), 900) << "the player's coins stay on screen";
+    EXPECT_EQ(prefs->getString("name"), "Ann");
+  }
+  EXPECT_EQ(prefs->getInt("Quest"), 5);
+  EXPECT_FALSE(prefs->writeBack()) << "the fault is still there";
+  EXPECT_TRUE(readBytes(file()) == before) << "the file is left as it was";
+
+  disk.faults() = {};
+  CaptureStderr();
+  EXPECT_TRUE(prefs->writeBack());
+  const std::string backLog = GetCapturedStderr();
+  EXPECT_EQ(lineCount(backLog), 1) << backLog;
+  EXPECT_TRUE(prefs->saving());
+  prefs->setInt("after", 1);
+  prefs.reset();
+
+  // Held keys reached the file; keys this run never wrote kept their saved values.
+  EXPECT_EQ(rows(*Preferences::open(file())), (std::vector<Row>{{"Quest", false, 5, ""},
+                                                                {"TotalScore", false, 900, ""},
+                                                                {"after", false, 1, ""},
+                                                                {"name", true, 0, "Ann"},
+                                                                {"new", true, 0, "value"}}));
+}
+
+TEST_F(PreferencesUnwritable, HeldWritesThatNeverReachTheFileAreReportedLost) {
+  Preferences::open(file())->setInt("coins", 1);
+  test::FaultyDisk disk;
+  disk.faults().writes = true;
+  auto prefs = Preferences::open(file());
+  CaptureStderr();
+  prefs->setInt("coins", 2);
+  prefs->deleteKey("coins");
+  prefs.reset();
+  const std::string log = GetCapturedStderr();
+  EXPECT_EQ(lineCount(log), 2) << log;
+  EXPECT_NE(log.find("1 changed values could not be written"), std::string::npos) << log;
+  disk.faults() = {};
+  EXPECT_EQ(Preferences::open(file())->getInt("coins"), 1);
+}
+
+// A store SQLite can only read (a header asking for a newer writer; a file or folder without
+// write permission) is taken with its values, said so once, and never reports writes as saved.
+TEST_F(PreferencesUnwritable, ReadOnlyStoreKeepsItsValuesAndSaysSo) {
+  {
+    auto saved = Preferences::open(file());
+    saved->setInt("TotalScore", 300);
+  }
+  std::string bytes = readBytes(file());
+  ASSERT_EQ(bytes[18], 2) << "a WAL store, checkpointed on close";
+  bytes[18] = 3;  // the write version: SQLite opens the file read-only
+  writeBytes(file(), bytes);
+
+  CaptureStderr();
+  auto prefs = Preferences::open(file());
+  const std::string log = GetCapturedStderr();
+  EXPECT_EQ(lineCount(log), 1) << log;
+  EXPECT_NE(log.find("read-only"), std::string::npos) << log;
+  EXPECT_EQ(prefs->getInt("TotalScore"), 300);
+  EXPECT_FALSE(prefs->saving());
+  CaptureStderr();
+  prefs->setInt("TotalScore", 600);
+  EXPECT_EQ(GetCapturedStderr(), "") << "said once at open";
+  EXPECT_EQ(prefs->getInt("TotalScore"), 600);
+  EXPECT_TRUE(readBytes(file()) == bytes);
+
+  bytes[18] = 2;
+  writeBytes(file(), bytes);
+  EXPECT_TRUE(prefs->writeBack());
+  prefs.reset();
+  EXPECT_EQ(Preferences::open(file())->getInt("TotalScore"), 600);
+}
+
+TEST_F(PreferencesUnwritable, FileWithoutWritePermissionIsReadOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Preferences::open(file())->setInt("TotalScore", 300);
+  fs::permissions(file(), fs::perms::owner_read);
+  CaptureStderr();
+  auto prefs = Preferences::open(file());
+  const std::string log = GetCapturedStderr();
+  EXPECT_EQ(lineCount(log), 1) << log;
+  EXPECT_EQ(prefs->getInt("TotalScore"), 300);
+  EXPECT_FALSE(prefs->saving());
+  EXPECT_TRUE(asideFiles().empty());
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // ---- Writes SQLite refuses ----
