@@ -213,7 +213,6 @@ TEST(ArrowZones, ArrowDisableZoneHidesForThePlayerAndTheCarNamedPlayerVehicle) {
     mover.transform().setPosition({-50, 1, -50});
     GameObject& shown = s.world.createObject("ArrowModel");
     GameObject& z = s.zone("Untagged", {-80, 1, -80}, "ArrowOff");
-    const Handle<GameObject> zone = &z;  // z is freed once it goes
     z.addComponent<directionarrowdisable>().arrow_ = &shown;
     s.step();
     s.moveTo(mover, {-80, 1, -80});
