@@ -42,4 +42,17 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A find by type in a scene of N objects where the one wanted sits on the last object: what an
+// enemy or a zone pays for each lookup of a scene singleton or of its kind.
+class Lookout : public sd::Component {};
+
+void BM_FindObjectOfType(benchmark::State& state) {
+  sd::World world;
+  for (int i = 0; i < state.range(0); ++i) world.createObject("Prop").addComponent<Spinner>();
+  world.createObject("Lookout").addComponent<Lookout>();
+  world.step(1.0f / 60);
+  for (auto _ : state) benchmark::DoNotOptimize(world.findObjectOfType<Lookout>());
+}
+BENCHMARK(BM_FindObjectOfType)->Arg(1000)->Arg(10000);
+
 }  // namespace

@@ -99,7 +99,8 @@ class Component : public Object {
   bool startPending_ = false;
   bool enabledCalled_ = false;  // onEnable delivered and onDisable not yet
   uint8_t moments_ = kUpdate | kLateUpdate | kFixedUpdate | kGui;
-  uint8_t listed_ = 0;  // moments whose world list holds this component
+  uint8_t listed_ = 0;        // moments whose world list holds this component
+  uint32_t attachOrder_ = 0;  // place among its object's components, for finds by type
   friend class World;
   friend class GameObject;
   friend class ObjectTreeBuilder;

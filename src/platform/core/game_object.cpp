@@ -14,6 +14,7 @@ void GameObject::attach(std::unique_ptr<Component> component, const std::type_in
   Component& c = *component;
   c.gameObject_ = this;
   c.type_ = TypeRegistry::instance().byType(type);
+  c.attachOrder_ = nextComponentOrder_++;
   components_.push_back(std::move(component));
   world_->componentAttached(c);
 }

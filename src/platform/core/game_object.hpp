@@ -111,6 +111,8 @@ class GameObject final : public Object {
   // False while a scene file or template is being built: components wait for activation.
   bool live_ = true;
   bool dontDestroyOnLoad_ = false;
+  uint64_t creationOrder_ = 0;  // finds by type keep this order
+  uint32_t nextComponentOrder_ = 0;
   friend class World;
   friend class ObjectTreeBuilder;
 };

@@ -173,6 +173,7 @@ void World::disable(Component& c) {
 }
 
 void World::componentAttached(Component& c) {
+  listComponent(c);
   GameObject& o = c.gameObject();
   if (!o.live_ || !o.activeInHierarchy_) return;
   wake(c);
@@ -222,6 +223,7 @@ GameObject& World::createStaged(std::string name, Scene* scene) {
   if (!scene) scene = &scenes_->createScene("Untitled");
   objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
   GameObject& o = *objects_.back();
+  o.creationOrder_ = nextObjectOrder_++;
   o.live_ = false;
   return o;
 }
@@ -320,6 +322,7 @@ void World::flushDestroyed() {
   std::erase_if(guiDrawers_, gone);
   std::erase_if(pendingStart_, gone);
   routines_.collect();
+  unlistDestroyed(doomed, doomedComponents);
   for (Component* c : doomedComponents) {
     auto& list = c->gameObject_->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
@@ -373,6 +376,53 @@ GameObject* World::instantiateTemplate(std::string_view name, Vec3 position, Qua
 
 // ---------------------------------------------------------------------------------------------
 // Finds.
+
+bool World::findsBefore(const Component& a, const Component& b) {
+  const uint64_t oa = a.gameObject_->creationOrder_, ob = b.gameObject_->creationOrder_;
+  return oa != ob ? oa < ob : a.attachOrder_ < b.attachOrder_;
+}
+
+void World::listComponent(Component& c) {
+  auto& owned = typeLists_[typeid(c)];
+  if (!owned) owned = std::make_unique<TypeList>();
+  TypeList& list = *owned;
+  auto& v = list.components;
+  if (v.empty()) {
+    // A type that had no live component: the queries that did not know it learn it now.
+    for (auto& [type, query] : typeQueries_)
+      if (std::find(query.lists.begin(), query.lists.end(), &list) == query.lists.end() && query.matches(c))
+        query.lists.push_back(&list);
+  }
+  // Mostly a new object's component, which goes last; one added to an older object goes in.
+  if (v.empty() || findsBefore(*v.back(), c))
+    v.push_back(&c);
+  else
+    v.insert(std::upper_bound(v.begin(), v.end(), &c,
+                              [](const Component* a, const Component* b) { return findsBefore(*a, *b); }),
+             &c);
+}
+
+void World::unlistDestroyed(const std::vector<GameObject*>& objects,
+                            const std::vector<Component*>& components) {
+  std::vector<TypeList*> touched;
+  auto touch = [&](const Component& c) {
+    TypeList* list = typeLists_.at(typeid(c)).get();
+    if (std::find(touched.begin(), touched.end(), list) == touched.end()) touched.push_back(list);
+  };
+  for (GameObject* o : objects)
+    for (const auto& c : o->components_) touch(*c);
+  for (Component* c : components) touch(*c);
+  for (TypeList* list : touched) std::erase_if(list->components, [](Component* c) { return c->destroyed(); });
+}
+
+const World::TypeQuery& World::typeQuery(std::type_index type, bool (*matches)(const Component&)) const {
+  auto [it, added] = typeQueries_.try_emplace(type, TypeQuery{matches, {}});
+  if (added)
+    for (const auto& [concrete, list] : typeLists_)
+      if (!list->components.empty() && matches(*list->components.front()))
+        it->second.lists.push_back(list.get());
+  return it->second;
+}
 
 bool World::findable(const GameObject& o, bool includeInactive) const {
   return !o.destroyed() && o.live_ && o.scene_->isLoaded() && (includeInactive || o.activeInHierarchy_);

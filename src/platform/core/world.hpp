@@ -1,6 +1,7 @@
 #pragma once
 // The engine instance: the open scenes and their objects, the clock, the routines, the input
 // and the services. World::step is the whole frame, in one place.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,19 +68,29 @@ class World {
                                   Transform* parent = nullptr);
 
   // --- finds (active objects of loaded scenes, in creation order) ----------------------------
+  // By type: the world keeps a list of the components of each concrete type in creation order
+  // (objects as created, components as attached), so a find reads the lists of the types that
+  // are a T instead of every object. The first component of a T on the first findable object.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (const auto& o : objects_)
-      if (findable(*o, includeInactive))
-        if (auto* c = o->getComponent<T>()) return c;
-    return nullptr;
+    const Component* best = nullptr;
+    for (const TypeList* list : typeQuery<T>().lists)
+      for (const Component* c : list->components)
+        if (findable(*c, includeInactive)) {
+          if (!best || findsBefore(*c, *best)) best = c;
+          break;
+        }
+    return best ? asType<T>(best) : nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_)
-      if (findable(*o, includeInactive))
-        for (auto* c : o->getComponents<T>()) out.push_back(c);
+    const auto& lists = typeQuery<T>().lists;
+    for (const TypeList* list : lists)
+      for (const Component* c : list->components)
+        if (findable(*c, includeInactive)) out.push_back(asType<T>(c));
+    if (lists.size() > 1)
+      std::stable_sort(out.begin(), out.end(), [](const T* a, const T* b) { return findsBefore(*a, *b); });
     return out;
   }
   GameObject* findWithTag(std::string_view tag) const;
@@ -133,6 +144,40 @@ class World {
  private:
   bool findable(const GameObject& o, bool includeInactive) const;
   void applicationEvent(const InputEvent& e);
+  bool findable(const Component& c, bool includeInactive) const {
+    return !c.destroyed() && findable(*c.gameObject_, includeInactive);
+  }
+  // The live components of one concrete type, in find order.
+  struct TypeList {
+    std::vector<Component*> components;
+  };
+  // The lists of the concrete types that are a T (found by trying one component of each).
+  struct TypeQuery {
+    bool (*matches)(const Component&);
+    std::vector<TypeList*> lists;
+  };
+  template <class T>
+  static bool isA(const Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>)
+      return true;
+    else
+      return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  template <class T>
+  static T* asType(const Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(const_cast<Component*>(c));
+    else
+      return dynamic_cast<T*>(const_cast<Component*>(c));
+  }
+  template <class T>
+  const TypeQuery& typeQuery() const {
+    return typeQuery(typeid(T), &isA<T>);
+  }
+  const TypeQuery& typeQuery(std::type_index type, bool (*matches)(const Component&)) const;
+  static bool findsBefore(const Component& a, const Component& b);
+  void listComponent(Component& c);
+  void unlistDestroyed(const std::vector<GameObject*>& objects, const std::vector<Component*>& components);
   void runStarts();
   void runFixedSteps();
   template <class F>
@@ -156,6 +201,9 @@ class World {
   std::unique_ptr<Scene> dontDestroyScene_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t nextObjectOrder_ = 0;
+  std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeLists_;
+  mutable std::unordered_map<std::type_index, TypeQuery> typeQueries_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_, guiDrawers_;
   std::vector<GameObject*> destroyQueue_;
