@@ -49,7 +49,10 @@ void BM_CityLevelFrame(benchmark::State& state) {
   sd::World& world = *run.world;
   // The first level's cut-scene runs four seconds before the information box asks to start.
   for (int frame = 0; frame < 300; ++frame) world.step(kDt);
-  world.input().queue({sd::InputEvent::Kind::Click, "DialogCanvas/InfoBox/OkButton"});
+  sd::InputEvent ok;
+  ok.kind = sd::InputEvent::Kind::Click;
+  ok.name = "DialogCanvas/InfoBox/OkButton";
+  world.input().queue(ok);
   for (int frame = 0; frame < 60; ++frame) world.step(kDt);
   for (auto _ : state) world.step(kDt);
   state.counters["timeScale"] = world.time().timeScale;  // 1: the level was in play
