@@ -10,6 +10,7 @@ Capture* g_capture = nullptr;
 void write(Level level, std::string_view message) {
   if (g_capture) {
     g_capture->lines_.emplace_back(message);
+    if (level == Level::Error) g_capture->errors_.emplace_back(message);
     return;
   }
   const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";

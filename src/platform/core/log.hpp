@@ -34,10 +34,13 @@ class Capture {
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
   const std::vector<std::string>& lines() const { return lines_; }
+  // The lines logged as errors (also in lines()).
+  const std::vector<std::string>& errors() const { return errors_; }
   bool contains(std::string_view fragment) const;
 
  private:
   std::vector<std::string> lines_;
+  std::vector<std::string> errors_;
   Capture* previous_;
   friend void write(Level, std::string_view);
 };
