@@ -26,7 +26,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
 def run_args(stardom, data, keys, value):
-    args = [stardom, "--headless", "--scene", "RenderDemo", "--frames", "1", "--data-dir", str(data)]
+    args = [stardom, "--headless", "--scene", "Splash", "--frames", "1", "--data-dir", str(data)]
     for k in range(keys):
         args += ["--pref", "k%d=%d" % (k, value)]
     return args
@@ -55,7 +55,7 @@ def main():
             victim.kill()
             victim.wait()
 
-            check = subprocess.run([a.stardom, "--headless", "--scene", "RenderDemo", "--frames", "0",
+            check = subprocess.run([a.stardom, "--headless", "--scene", "Splash", "--frames", "0",
                                     "--data-dir", str(data), "--dump-state", str(dump)],
                                    stderr=subprocess.PIPE, text=True)
             aside = [p for p in data.iterdir() if ".corrupt-" in p.name]
