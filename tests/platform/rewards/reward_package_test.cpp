@@ -144,8 +144,8 @@ TEST(RewardIntegration, SumsEveryClaimedPrizeUnderItsKey) {
   w.world.step(1 / 60.0f);
   w.daily->CheckRewards();
   w.daily->ClaimPrize();                  // day 1: 100
-  EXPECT_TRUE(w.timed->ClaimReward(0));   // 50
-  EXPECT_TRUE(w.timed->ClaimReward(1));   // 0
+  EXPECT_TRUE(w.timed->ClaimReward(0));   // the first timed slot pays 50 coins
+  EXPECT_TRUE(w.timed->ClaimReward(1));   // the second slot's prize is no coins
   EXPECT_FALSE(w.timed->ClaimReward(0));  // not ready: nothing claimed
   EXPECT_EQ(w.world.prefs().getInt("MY_REWARD_KEY"), 150);
 }
