@@ -270,33 +270,10 @@ Routine UsefulFunctions::StartLevelCutscene() {
   if (auto* ads = AdSdkManager::instance(world())) ads->ShowNative();
 }
 
-// --- the story's sequences, still to come -----------------------------------------------------
-
+// Entry points of story sequences still to come log one line each (see the groups in the header).
 void UsefulFunctions::notBuiltYet(const char* sequence) const {
   log::warn("UsefulFunctions: the sequence '{}' is not built yet", sequence);
 }
-
-void UsefulFunctions::StartConversations(const Conversations&) { notBuiltYet("StartConversations"); }
-void UsefulFunctions::startStageShow() { notBuiltYet("startStageShow"); }
-void UsefulFunctions::MeetWithCameraMan() { notBuiltYet("MeetWithCameraMan"); }
-void UsefulFunctions::StartSnapCutscene() { notBuiltYet("StartSnapCutscene"); }
-void UsefulFunctions::StuntCutScene() { notBuiltYet("StuntCutScene"); }
-void UsefulFunctions::DetectStuntVehicle() { notBuiltYet("DetectStuntVehicle"); }
-void UsefulFunctions::OpenOfficeDoor() { notBuiltYet("OpenOfficeDoor"); }
-void UsefulFunctions::OfficeCutsceneLvl4() { notBuiltYet("OfficeCutsceneLvl4"); }
-void UsefulFunctions::FearGirl() { notBuiltYet("FearGirl"); }
-void UsefulFunctions::EnableFrontCam() { notBuiltYet("EnableFrontCam"); }
-void UsefulFunctions::SitAndTalkRestaurant() { notBuiltYet("SitAndTalkRestaurant"); }
-void UsefulFunctions::SchoolMeetCutscene() { notBuiltYet("SchoolMeetCutscene"); }
-void UsefulFunctions::Cam_Btn_Click() { notBuiltYet("Cam_Btn_Click"); }
-void UsefulFunctions::BuyBtn_Click() { notBuiltYet("BuyBtn_Click"); }
-void UsefulFunctions::StartUpload_BtnClick() { notBuiltYet("StartUpload_BtnClick"); }
-void UsefulFunctions::StartDance() { notBuiltYet("StartDance"); }
-void UsefulFunctions::Temp_Buy_Panel() { notBuiltYet("Temp_Buy_Panel"); }
-void UsefulFunctions::DisableJoyStick() { notBuiltYet("DisableJoyStick"); }
-void UsefulFunctions::OpenDoor() { notBuiltYet("OpenDoor"); }
-void UsefulFunctions::OpenKitchenDoor() { notBuiltYet("OpenKitchenDoor"); }
-void UsefulFunctions::PickLagguage() { notBuiltYet("PickLagguage"); }
 
 void UsefulFunctions::describe(Describer<UsefulFunctions>& d) {
   SD_FIELD(d, vehicleCamera);

@@ -207,29 +207,39 @@ class UsefulFunctions : public SceneDirector {
   Routine StartLevelCutscene() override;
   Canvas* hudCanvas() const override { return canvas_hud.get(); }
   Canvas* carControls() const override { return carControlsCanvas.get(); }
-  // The sequences of the story levels' scenes that the zones and buttons start. They are the
-  // story's next piece of work: until it lands each logs one line and does nothing.
+  // The sequences of the story levels' scenes that the zones and buttons start, one group per
+  // file. Until a group lands each of its entry points logs one line and does nothing.
+
+  // Conversations and the small scene-event sequences (conversations.cpp).
   void StartConversations(const Conversations& c);
-  void startStageShow();
-  void MeetWithCameraMan();
-  void StartSnapCutscene();
-  void StuntCutScene();
-  void DetectStuntVehicle();
-  void OpenOfficeDoor();
-  void OfficeCutsceneLvl4();
-  void FearGirl();
-  void EnableFrontCam();
-  void SitAndTalkRestaurant();
-  void SchoolMeetCutscene();
-  void Cam_Btn_Click();
-  void BuyBtn_Click();
-  void StartUpload_BtnClick();
-  void StartDance();
-  void Temp_Buy_Panel();
   void DisableJoyStick();
   void OpenDoor();
   void OpenKitchenDoor();
   void PickLagguage();
+
+  // The video upload's button (upload.cpp).
+  void StartUpload_BtnClick();
+
+  // The stage show, the camera-man meeting and the photo shoot (stage_and_photo.cpp).
+  void startStageShow();
+  void StartDance();
+  void MeetWithCameraMan();
+  void StartSnapCutscene();
+  void Cam_Btn_Click();
+
+  // The stunt drive and the office visit (stunt_and_office.cpp).
+  void StuntCutScene();
+  void DetectStuntVehicle();
+  void OpenOfficeDoor();
+  void OfficeCutsceneLvl4();
+
+  // The pranks, the camera talk, the restaurant, the shopping and the school (pranks_and_visits.cpp).
+  void FearGirl();
+  void EnableFrontCam();
+  void SitAndTalkRestaurant();
+  void BuyBtn_Click();
+  void Temp_Buy_Panel();
+  void SchoolMeetCutscene();
 
   static void describe(Describer<UsefulFunctions>& d);
 
