@@ -38,28 +38,19 @@ set(SD_USES_actionkit animation camera core physics ui)
 set(SD_USES_clock core)
 set(SD_USES_web core CURL::libcurl)
 set(SD_USES_rewards clock core prefs)
-set(SD_USES_story ads analytics animation audio camera core devices menus physics prefs ui)
-set(SD_USES_scripting actionkit ads animation camera car core devices enemies menus navigation physics prefs render story
-    ui)
-set(SD_USES_player actionkit animation audio camera core devices enemies menus physics prefs scripting story ui)
+set(SD_USES_story ads analytics animation audio camera core devices physics prefs ui)
+set(SD_USES_scripting actionkit ads animation camera car core devices menus navigation physics prefs render story ui)
+set(SD_USES_player actionkit animation audio camera core devices menus physics prefs scripting story ui)
 set(SD_USES_enemies actionkit animation audio core menus navigation physics player scripting ui)
 set(SD_USES_vehicles actionkit animation car core devices enemies physics player render scripting ui)
 set(SD_USES_menus ads analytics animation audio camera clock core devices prefs rewards story ui)
-set(SD_USES_ads adsdk core devices menus ui web)
+set(SD_USES_ads adsdk core devices ui web)
 set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
     web)
 set(SD_USES_window adsdk app audio camera core devices input math prefs render ui web SDL2::SDL2 OpenGL::GL
     PkgConfig::IMGUI PkgConfig::STB)
 set(SD_USES_stardom app clock core window CLI11::CLI11)
 
-# Uses that close a cycle between game folders, known and still to be undone, as "folder>used":
-# the layering test reports them on every run but fails only on a cycle without one of them.
-# The cross-promotion reads the application's names from menus/, which shows adverts; the
-# level flow reads the chosen character and the mute of menus/, which reads the saved keys; the
-# director's props walk with the enemies' move-to, and enemies hit the player, who finds the
-# scene roots of scripting/; the player's spawn point and summoning shot point the enemies'
-# brains and the pet's ally brain at the player.
-set(SD_KNOWN_BACK_USES "ads>menus" "story>menus" "scripting>enemies" "player>enemies")
 
 # The engine core, in dependency order.
 set(SD_CORE_FOLDERS math prefs input core)
@@ -94,9 +85,6 @@ endforeach()
 string(APPEND sd_layers "app app app : ${SD_USES_app}\n")
 string(APPEND sd_layers "app window app/window : ${SD_USES_window}\n")
 string(APPEND sd_layers "program stardom app/main.cpp : ${SD_USES_stardom}\n")
-foreach(back ${SD_KNOWN_BACK_USES})
-  string(APPEND sd_layers "known ${back}\n")
-endforeach()
 string(REPLACE ";" " " sd_layers "${sd_layers}")
 file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${sd_layers}")
 

@@ -13,8 +13,7 @@ include, when
   - a line lists a folder or library that no file of the folder uses;
   - an engine folder uses a game folder or app/, a game folder uses app/ or any outside library
     (the engine wraps them), or anything but app/ uses SDL2, OpenGL, ImGui or stb;
-  - the folders' uses form a cycle, unless one of its uses is a known back use (listed, with the
-    reason, in SD_KNOWN_BACK_USES; reported on every run).
+  - the folders' uses form a cycle.
 """
 import pathlib
 import re
@@ -48,18 +47,14 @@ class Folder:
 
 
 def read_layers(path):
-    folders, known = {}, set()
+    folders = {}
     for line in pathlib.Path(path).read_text().splitlines():
         if not line.strip():
-            continue
-        if line.startswith("known "):
-            user, _, used = line.split()[1].partition(">")
-            known.add((user, used))
             continue
         head, _, uses = line.partition(":")
         kind, name, directory = head.split()
         folders[name] = Folder(kind, name, directory, uses.split())
-    return folders, known
+    return folders
 
 
 def folder_of(rel, folders):
@@ -83,7 +78,7 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    folders, known = read_layers(sys.argv[1])
+    folders = read_layers(sys.argv[1])
     problems = []
 
     files = sorted(p for p in SRC.rglob("*") if p.suffix in (".cpp", ".hpp", ".h"))
@@ -162,8 +157,8 @@ def main():
         if set(f.used) != set(f.uses):
             problems.append(f"  so the line of '{f.name}' would read: set(SD_USES_{f.name} {' '.join(sorted(f.used))})")
 
-    # Cycles among the folders' uses (declared and found), less the known back uses.
-    graph = {f.name: sorted(u for u in set(f.uses) | set(f.used) if u in folders and (f.name, u) not in known)
+    # Cycles among the folders' uses (declared and found).
+    graph = {f.name: sorted(u for u in set(f.uses) | set(f.used) if u in folders)
              for f in folders.values()}
     state, path = {}, []
 
@@ -185,9 +180,6 @@ def main():
         if name not in state:
             visit(name)
 
-    for user, used in sorted(known):
-        if user in folders and used in folders[user].used:
-            print(f"known back use, to undo: {folders[user].used[used]}")
     for p in problems:
         print(p)
     checked = sum(1 for p in files if folder_of(p.relative_to(SRC).as_posix(), folders))

@@ -1,7 +1,7 @@
 #include "ads/cross_promo.hpp"
 
 #include "ads/ads_run.hpp"
-#include "menus/app_constants.hpp"
+#include "ads/app_constants.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"

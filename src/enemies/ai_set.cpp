@@ -49,6 +49,7 @@ void AIsetC::describe(Describer<AIsetC>& d) {
   d.inherit<EnemyBrain>();
   SD_FIELD(d, attackAnimation);
   SD_FIELD(d, attackAnimation1);
+  SD_OP(d, SetFollowTarget);
 }
 SD_REGISTER_COMPONENT(AIsetC);
 

@@ -13,6 +13,10 @@ class AIsetC : public EnemyBrain {
   AnimationClip attackAnimation;   // its name is also the animator state played
   AnimationClip attackAnimation1;  // the second punch, state-machine mode
 
+  // The message "SetFollowTarget" a freshly spawned player sends every enemy, so the fighters
+  // turn to it before their next search.
+  void SetFollowTarget(GameObject* target) { followTarget = target; }
+
  protected:
   Routine attack() override;
 

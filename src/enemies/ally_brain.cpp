@@ -93,6 +93,7 @@ void AllyBrain::describe(Describer<AllyBrain>& d) {
   SD_FIELD(d, attackCast);
   SD_FIELD(d, attackDelay);
   SD_FIELD(d, target);
+  SD_OP(d, SetMaster);
   SD_FIELD(d, attacking);
 }
 SD_REGISTER_COMPONENT(AllyBrain);

@@ -30,6 +30,9 @@ class AllyBrain : public Component {
   Handle<GameObject> target;       // state: the enemy it fights
   bool attacking = false;          // state
 
+  // The message "SetMaster" the summoning shot sends the pet it has just made.
+  void SetMaster(GameObject* m) { master = m; }
+
  protected:
   void start() override;
   void update() override;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "menus/app_constants.hpp"
+#include "ads/app_constants.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"

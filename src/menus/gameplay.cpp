@@ -1,7 +1,6 @@
 #include "menus/gameplay.hpp"
 
 #include "ads/ad_sdk_manager.hpp"
-#include "menus/menus_run.hpp"
 #include "menus/sound.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -14,6 +13,7 @@
 #include "platform/ui/text.hpp"
 #include "story/saved_state.hpp"
 #include "story/show.hpp"
+#include "story/story_run.hpp"
 
 namespace sd {
 namespace {
@@ -41,7 +41,7 @@ const std::array<gameplay::Entry, 3> gameplay::kEntries = {{
     {1, 1, 1, 1, 3500, "3,500", "This Player Will unlock after 7th level"},
 }};
 
-int& gameplay::count(World& world) { return world.run().get<MenusRun>().count; }
+int& gameplay::count(World& world) { return world.run().get<StoryRun>().count; }
 
 void gameplay::describe(Describer<gameplay>& d) {
   SD_FIELD(d, freepannel);

@@ -1,7 +1,7 @@
 #include "menus/mainmenu.hpp"
 
 #include "ads/ad_sdk_manager.hpp"
-#include "menus/app_constants.hpp"
+#include "ads/app_constants.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/camera/screen.hpp"

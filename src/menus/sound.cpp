@@ -1,15 +1,15 @@
 #include "menus/sound.hpp"
 
-#include "menus/menus_run.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "story/story_run.hpp"
 
 namespace sd {
 
-bool& sound::muted(World& world) { return world.run().get<MenusRun>().muted; }
+bool& sound::muted(World& world) { return world.run().get<StoryRun>().muted; }
 
 void sound::describe(Describer<sound>& d) {
   SD_FIELD(d, Mutesound);

@@ -1,7 +1,5 @@
 #include "player/spawning.hpp"
 
-#include "enemies/ai_set.hpp"
-#include "enemies/ally_brain.hpp"
 #include "platform/actionkit/state_machine_attack_animator.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/log.hpp"
@@ -38,8 +36,9 @@ void SpawnPlayerC::start() {
   spawned.setActive(true);
   mainCam_ = world().findWithTag("MainCamera");
   // (The cursor is the window's: a desktop window keeps it free for the on-screen controls.)
+  // The fighters' brains are the enemies' business: they take the new player by message.
   for (GameObject* enemy : world().findGameObjectsWithTag("Enemy"))
-    if (auto* brain = enemy->getComponent<AIsetC>()) brain->followTarget = &spawned;
+    enemy->sendMessage("SetFollowTarget", Handle<GameObject>(&spawned));
 }
 
 void SpawnPlayerC::describe(Describer<SpawnPlayerC>& d) { SD_FIELD(d, player); }
@@ -59,7 +58,7 @@ void SpawnPetC::start() {
     GameObject& pet = world().instantiate(*prefab, transform().position() + Vec3::up() * additionY,
                                           shooter->transform().rotation());
     pet.setActive(true);
-    if (auto* ally = pet.getComponent<AllyBrain>()) ally->master = shooter;
+    pet.sendMessage("SetMaster", Handle<GameObject>(shooter));
     if (attack) attack->pet = &pet;
   } else {
     log::error("SpawnPetC on '{}': no shooter or no 'petPrefab'; nothing is summoned", gameObject().path());

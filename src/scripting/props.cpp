@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "enemies/move_to.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/camera/camera.hpp"
 #include "platform/car/car_ai_control.hpp"
@@ -15,6 +14,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/screen_capture.hpp"
 #include "scripting/dogsactive.hpp"
+#include "scripting/move_to.hpp"
 #include "scripting/useful_functions.hpp"
 #include "story/show.hpp"
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "menus/sound.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
@@ -35,7 +34,7 @@ SD_REGISTER_COMPONENT(CLManager);
 void CLManager::awake() { world().run().get<StoryRun>().levelSelect = this; }
 
 void CLManager::start() {
-  if (sound::muted(world()))
+  if (world().run().get<StoryRun>().muted)
     if (GameObject* cam = Maincam.get())
       if (auto* source = cam->getComponent<AudioSource>()) source->mute = true;
   world().time().timeScale = 1;

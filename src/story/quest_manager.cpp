@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "ads/ad_sdk_manager.hpp"
-#include "menus/gameplay.hpp"
-#include "menus/sound.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/camera/screen.hpp"
@@ -58,7 +56,7 @@ void QuestManager::awake() {
 }
 
 void QuestManager::start() {
-  if (sound::muted(world()))
+  if (world().run().get<StoryRun>().muted)
     if (GameObject* cam = world().findWithTag("MainCamera"))
       if (auto* source = cam->getComponent<AudioSource>()) source->mute = true;
   isSuccess = false;
@@ -82,7 +80,7 @@ void QuestManager::start() {
 void QuestManager::setQuestID(int id) { getQuest(id); }
 
 GameObject* QuestManager::chosenOf(const std::vector<Handle<GameObject>>& list) const {
-  const int i = gameplay::count(world());
+  const int i = world().run().get<StoryRun>().count;
   if (i < 0 || static_cast<size_t>(i) >= list.size()) return nullptr;
   return list[static_cast<size_t>(i)].get();
 }
@@ -110,7 +108,7 @@ void QuestManager::getQuest(int id) {
     if (!playerObject || !start) {
       log::error(
           "QuestManager on '{}': level {} has no player (players[{}]) or no start point (zonePositions[{}])",
-          gameObject().path(), id, gameplay::count(world()), point);
+          gameObject().path(), id, world().run().get<StoryRun>().count, point);
     } else if (id == kFreeRoam) {
       playerObject->transform().setPosition(start->transform().position());
     } else {

@@ -6,8 +6,7 @@
 #include <limits>
 
 #include "ads/ad_sdk_manager.hpp"
-#include "menus/app_constants.hpp"
-#include "menus/gameplay.hpp"
+#include "ads/app_constants.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"

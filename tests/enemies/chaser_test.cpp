@@ -1,9 +1,9 @@
 // Guards on their waypoint loops, the hand-over to the combat brain and back, and followers.
 #include "enemies/chasing.hpp"
-#include "enemies/move_to.hpp"
 #include "enemy_fixture.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "scripting/dogsactive.hpp"
+#include "scripting/move_to.hpp"
 
 namespace sd::test {
 namespace {

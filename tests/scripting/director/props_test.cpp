@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "director_fixture.hpp"
-#include "enemies/move_to.hpp"
 #include "menus/gameplay.hpp"
 #include "platform/car/car_ai_control.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "scripting/dogsactive.hpp"
+#include "scripting/move_to.hpp"
 
 namespace sd::test {
 namespace {

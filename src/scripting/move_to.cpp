@@ -1,4 +1,4 @@
-#include "enemies/move_to.hpp"
+#include "scripting/move_to.hpp"
 
 #include "platform/animation/animator.hpp"
 #include "platform/core/log.hpp"
