@@ -15,29 +15,8 @@ Routine AIsetC::attack() {
   playAnimation(attackAnimation.name);
   if (useMecanim) startRoutine(secondPunch());
   co_await Wait(attackCast);
-  if (cancelAttack) {
-    freeze = false;
-    attacking = false;
-    co_return;
-  }
-  if (!flinch) playVoice(attackVoice);
-  spawnHit(bulletPrefab.get());
-  co_await Wait(attackDelay);
-  freeze = false;
-  attacking = false;
-  startWalkAnimation();
-
-  // Attack again while the target stays in reach; otherwise walk after it, or rest.
-  GameObject* t = target();
-  if (!t) {
-    stopWalkAnimation();
-    followState = AIState::Idle;
-  } else if (distanceTo(*t) <= approachDistance) {
-    faceTarget();
-    startRoutine(attack());
-  } else {
-    goMoving();
-  }
+  // Punches again while the target stays within reach.
+  co_await strike(bulletPrefab, approachDistance);
 }
 
 Routine AIsetC::secondPunch() {

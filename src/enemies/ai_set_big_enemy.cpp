@@ -29,32 +29,7 @@ Routine AIsetC_ForBigEnemy::attack() {
     playAnimation(attackAnimation.front().name);
   }
   co_await Wait(attackCast);
-  startRoutine(strike(melee ? MeleePrefab : bulletPrefab));
-}
-
-Routine AIsetC_ForBigEnemy::strike(Handle<GameObject> hit) {
-  if (cancelAttack) {
-    freeze = false;
-    attacking = false;
-    co_return;
-  }
-  if (!flinch) playVoice(attackVoice);
-  spawnHit(hit.get());
-  co_await Wait(attackDelay);
-  freeze = false;
-  attacking = false;
-  startWalkAnimation();
-
-  GameObject* t = target();
-  if (!t) {
-    stopWalkAnimation();
-    followState = AIState::Idle;
-  } else if (distanceTo(*t) <= kRepeatReach) {
-    faceTarget();
-    startRoutine(attack());
-  } else {
-    goMoving();
-  }
+  co_await strike(melee ? MeleePrefab : bulletPrefab, kRepeatReach);
 }
 
 void AIsetC_ForBigEnemy::describe(Describer<AIsetC_ForBigEnemy>& d) {

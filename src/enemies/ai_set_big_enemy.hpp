@@ -19,9 +19,6 @@ class AIsetC_ForBigEnemy : public EnemyBrain {
 
  protected:
   Routine attack() override;
-
- private:
-  Routine strike(Handle<GameObject> hit);
 };
 
 }  // namespace sd

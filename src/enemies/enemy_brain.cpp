@@ -184,6 +184,31 @@ void EnemyBrain::playVoice(const AudioClip& clip) {
   source->play();
 }
 
+Routine EnemyBrain::strike(Handle<GameObject> hit, float repeatReach) {
+  if (cancelAttack) {
+    freeze = false;
+    attacking = false;
+    co_return;
+  }
+  if (!flinch) playVoice(attackVoice);
+  spawnHit(hit.get());
+  co_await Wait(attackDelay);
+  freeze = false;
+  attacking = false;
+  startWalkAnimation();
+
+  GameObject* t = target();
+  if (!t) {
+    stopWalkAnimation();
+    followState = AIState::Idle;
+  } else if (distanceTo(*t) <= repeatReach) {
+    faceTarget();
+    startRoutine(attack());
+  } else {
+    goMoving();
+  }
+}
+
 void EnemyBrain::spawnHit(const GameObject* hit) {
   if (!hit) {
     if (!warnedHit_) log::error("{} on '{}': no hit template to spawn", typeName(), gameObject().path());

@@ -91,6 +91,10 @@ class EnemyBrain : public Component {
   // A copy of `hit` at the attack point, armed with this brain's attack values.
   void spawnHit(const GameObject* hit);
   void goMoving();
+  // The end of an attack once its cast time is over: unless it was cancelled, the voice and a
+  // copy of `hit`, the recovery, and then the next attack while the target stays within
+  // `repeatReach` (units), else the walk after it, or rest when it is gone.
+  Routine strike(Handle<GameObject> hit, float repeatReach);
 
   Handle<Animation> legacy_;
 
