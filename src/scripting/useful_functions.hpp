@@ -248,6 +248,12 @@ class UsefulFunctions : public SceneDirector {
 
  private:
   void notBuiltYet(const char* sequence) const;
+
+  // The stage show, the camera-man meeting and the photo shoot (stage_and_photo.cpp).
+  Routine dance();
+  Routine handshake();
+  Routine photoShoot();
+  Routine shutter();
   void dropJoystickFinger();
   void showArrowModels(bool walking);
 };
