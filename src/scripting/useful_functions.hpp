@@ -217,7 +217,7 @@ class UsefulFunctions : public SceneDirector {
   void OpenKitchenDoor();
   void PickLagguage();
 
-  // The video upload's button (upload.cpp).
+  // The video upload's button (upload.cpp); the bar and the counters are uploadVideo's.
   void StartUpload_BtnClick();
 
   // The stage show, the camera-man meeting and the photo shoot (stage_and_photo.cpp).
