@@ -232,6 +232,11 @@ class UsefulFunctions : public SceneDirector {
   void DetectStuntVehicle();
   void OpenOfficeDoor();
   void OfficeCutsceneLvl4();
+  // Their timed sequences: the slow-motion jump with its two cameras (4 s of game time), the
+  // stop at the landing (11.5 s to the level's success), the seated office scene (7 s).
+  Routine stuntCameras();
+  Routine stuntFinish();
+  Routine officeCutscene();
 
   // The pranks, the camera talk, the restaurant, the shopping and the school (pranks_and_visits.cpp).
   void FearGirl();

@@ -88,16 +88,22 @@ TEST(Zones, OneShotZonesGoAndStayingZonesActAgain) {
 }
 
 TEST(Zones, StaysForTheStuntCameraStartsItAgainOnEveryEntry) {
-  DirectorScene s;
+  DirectorScene s(7);
+  GameObject& cam = s.world.createObject("CamAngle1Lvl8");
+  cam.setActive(false);
+  s.director->camAnglePoint1lvl8 = &cam;
   s.step();
   s.zone("stuntCutscene", {60, 1, 60});
-  for (int i = 0; i < 2; ++i) {
+  for (int entry = 0; entry < 2; ++entry) {
+    SCOPED_TRACE(entry);
     s.moveTo(*s.player, {60, 1, 60});
+    EXPECT_FLOAT_EQ(s.world.time().timeScale, 0.4f) << "slow motion";
+    EXPECT_TRUE(cam.activeSelf());
     s.moveTo(*s.player, {0, 1, 0});
+    s.step(630);  // past the 10 real seconds of slow motion
+    EXPECT_FLOAT_EQ(s.world.time().timeScale, 1);
+    EXPECT_FALSE(cam.activeSelf());
   }
-  int starts = 0;
-  for (const std::string& line : s.logs.lines()) starts += line.find("'StuntCutScene'") != std::string::npos;
-  EXPECT_EQ(starts, 2);
 }
 
 TEST(Zones, SayThanksMarksTheLevelToFinishWithTheConversation) {
