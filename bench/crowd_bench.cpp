@@ -40,17 +40,17 @@ struct Counters {
 class Zone : public Component {
  public:
   void onTriggerEnter(Collider& other) override {
-    ++(other.gameObject().compareTag("Player") ? counters.zoneEnters : counters.zoneOther);
+    ++(other.gameObject().compareTag(tags::Player) ? counters.zoneEnters : counters.zoneOther);
   }
   void onTriggerExit(Collider& other) override {
-    ++(other.gameObject().compareTag("Player") ? counters.zoneExits : counters.zoneOther);
+    ++(other.gameObject().compareTag(tags::Player) ? counters.zoneExits : counters.zoneOther);
   }
 };
 
 class Projectile : public Component {
  public:
   void onTriggerEnter(Collider& other) override {
-    if (dead_ || !other.gameObject().compareTag("Player")) return;
+    if (dead_ || !other.gameObject().compareTag(tags::Player)) return;
     dead_ = true;
     ++counters.hits;
     world().destroy(gameObject());
@@ -102,15 +102,15 @@ class Fighter : public Component {
 
   void fixedUpdate() override {
     const Vec3 pos = transform().position();
-    // The search of the brain: every collider in reach, the nearest player or ally wins.
-    physics_->overlapSphere(pos, 15, found_);
+    // The search of the brain: every player or ally in reach (the index filters by tag), the
+    // nearest wins.
+    physics_->overlapSphere(pos, 15, search_, found_);
     ++counters.queries;
     counters.results += static_cast<long>(found_.size());
     GameObject* target = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (Collider* c : found_) {
       GameObject& o = c->gameObject();
-      if (!o.compareTag("Player") && !o.compareTag("Ally")) continue;
       const float d = (o.transform().position() - pos).lengthSquared();
       if (d < best) {
         best = d;
@@ -158,6 +158,7 @@ class Fighter : public Component {
 
   CharacterController* controller_ = nullptr;
   Physics* physics_ = nullptr;
+  const QueryFilter search_{kAllLayers, {tags::Player, tags::Ally}};
   std::vector<Collider*> found_;
   Vec3 velocity_;
   bool canAttack_ = true;
@@ -171,7 +172,7 @@ void build(World& world, Physics& physics, int n) {
   floor.addComponent<BoxCollider>().size = {400, 1, 400};
 
   GameObject& player = world.createObject("Player");
-  player.tag = "Player";
+  player.tag = tags::Player;
   player.layer = kPlayerLayer;
   player.transform().setPosition({kCircle, 1, 0});
   auto& pc = player.addComponent<CharacterController>();
@@ -183,7 +184,7 @@ void build(World& world, Physics& physics, int n) {
   const int rows = side > 0 ? (n + side - 1) / side : 0;
   for (int i = 0; i < n; ++i) {
     GameObject& e = world.createObject("Enemy");
-    e.tag = "Enemy";
+    e.tag = tags::Enemy;
     e.layer = kEnemyLayer;
     e.transform().setPosition({(static_cast<float>(i % side) - static_cast<float>(side - 1) * 0.5f) * 3, 0.9f,
                                (static_cast<float>(i / side) - static_cast<float>(rows - 1) * 0.5f) * 3});

@@ -38,7 +38,7 @@ class Shooter : public Component {
     const Vec3 at = transform().position() + transform().forward() * 0.7f + Vec3{0, 0.3f, 0};
     GameObject& s = spawnCopy(*shot.get(), at, transform().rotation());
     if (auto* p = s.getComponent<ProjectileStatus>())
-      p->Setting(status_->atk, status_->matk, gameObject().tag, &gameObject());
+      p->Setting(status_->atk, status_->matk, gameObject().tag.name(), &gameObject());
   }
 
  private:

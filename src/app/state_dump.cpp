@@ -51,7 +51,7 @@ json dumpState(World& world) {
           {{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", writeComponentFields(*c, ctx)}});
     }
     objects.push_back({{"path", o->path()},
-                       {"tag", o->tag},
+                       {"tag", o->tag.name()},
                        {"active", o->activeSelf()},
                        {"activeInHierarchy", o->activeInHierarchy()},
                        {"position", {p.x, p.y, p.z}},

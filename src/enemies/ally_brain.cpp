@@ -27,12 +27,11 @@ void AllyBrain::searchTarget() {
   auto* physics = world().system<Physics>();
   if (!physics) return;
   const Vec3 here = transform().position();
-  physics->overlapSphere(here, detectRange, nearby_);
+  physics->overlapSphere(here, detectRange, QueryFilter{kAllLayers, {tags::Enemy}}, nearby_);
   GameObject* best = nullptr;
   float bestSq = 0;
   for (Collider* c : nearby_) {
     GameObject& o = c->gameObject();
-    if (!o.compareTag("Enemy")) continue;
     const float sq = (o.transform().position() - here).lengthSquared();
     if (!best || sq < bestSq) best = &o, bestSq = sq;
   }

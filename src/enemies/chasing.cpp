@@ -149,7 +149,7 @@ void chasing::animateWalk(bool walking) {
 }
 
 void chasing::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("WayPoint") || !waypoint) return;
+  if (!other.gameObject().compareTag(tags::WayPoint) || !waypoint) return;
   if (waypointNum >= lastwaypoint) waypointNum = -1;
   waypointNum += 1;
   currentTarget = routePoint(waypointNum);

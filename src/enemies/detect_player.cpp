@@ -32,7 +32,7 @@ void DetectPlayer::update() {
 }
 
 void DetectPlayer::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("Player") || !isRotate) return;
+  if (!other.gameObject().compareTag(tags::Player) || !isRotate) return;
   GameObject* leader = targetObject.get();
   if (!leader || !leader->activeInHierarchy()) return;
   startRoutine(encounter());

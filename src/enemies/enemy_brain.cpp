@@ -70,12 +70,12 @@ void EnemyBrain::searchTarget() {
   auto* physics = world().system<Physics>();
   if (!physics) return;
   const Vec3 here = transform().position();
-  physics->overlapSphere(here, radius, nearby_);
+  // The index keeps only players and allies: the crowd around costs nothing.
+  physics->overlapSphere(here, radius, QueryFilter{kAllLayers, {tags::Player, tags::Ally}}, nearby_);
   GameObject* best = nullptr;
   float bestSq = 0;
   for (Collider* c : nearby_) {
     GameObject& o = c->gameObject();
-    if (!o.compareTag("Player") && !o.compareTag("Ally")) continue;
     const float sq = (o.transform().position() - here).lengthSquared();
     if (!best || sq < bestSq) best = &o, bestSq = sq;  // strictly nearer: the first found wins ties
   }

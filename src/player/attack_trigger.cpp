@@ -51,7 +51,7 @@ void AttackTriggerC::awake() {
     }
     attackPoint = &spawnCopy(*original, transform().position(), transform().rotation(), &transform());
   }
-  if (GameObject* minimap = world().findWithTag("Minimap"))
+  if (GameObject* minimap = world().findWithTag(tags::Minimap))
     if (auto* cam = minimap->getComponentInChildren<MinimapCamera>(true)) cam->target = &self;
 }
 

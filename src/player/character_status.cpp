@@ -62,11 +62,11 @@ std::string CharacterStatus::takeDamage(int32_t amount, int32_t element, int32_t
 
 void CharacterStatus::Death() {
   GameObject& self = gameObject();
-  if (self.compareTag("Player")) {
+  if (self.compareTag(tags::Player)) {
     SaveData();
     isDeath = true;
     if (QuestManager* q = QuestManager::Instance(world())) q->GameOver();
-  } else if (self.compareTag("Enemy")) {
+  } else if (self.compareTag(tags::Enemy)) {
     if (QuestManager* q = QuestManager::Instance(world())) q->targetKilled(&self);
   }
   const Vec3 position = transform().position();

@@ -39,7 +39,7 @@ void BulletShotC::update() {
 }
 
 void BulletShotC::onTriggerEnter(Collider& other) {
-  if (gameObject().destroyed() || !enabled() || !other.gameObject().compareTag("Wall")) return;
+  if (gameObject().destroyed() || !enabled() || !other.gameObject().compareTag(tags::Wall)) return;
   if (const GameObject* e = hitEffect.get()) spawnCopy(*e, transform().position(), transform().rotation());
   despawn(gameObject());
 }
@@ -76,7 +76,7 @@ SD_REGISTER_COMPONENT(BulletChildGetDamageC);
 
 void DamageAreaC::onTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
-  if (!o.compareTag("Player")) return;
+  if (!o.compareTag(tags::Player)) return;
   if (auto* status = o.getComponent<CharacterStatus>()) status->OnDamage(damage, 0);
 }
 
@@ -88,7 +88,7 @@ SD_REGISTER_COMPONENT(DamageAreaC);
 void GenerateRigidBody::start() { director_ = UsefulFunctions::Instance(world()); }
 
 void GenerateRigidBody::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("Melee")) return;
+  if (!other.gameObject().compareTag(tags::Melee)) return;
   // The children fly apart: each gets a body and one step of push.
   const std::vector<Transform*> children = transform().children();
   for (Transform* child : children) {
@@ -104,7 +104,7 @@ SD_REGISTER_COMPONENT(GenerateRigidBody);
 // --- creature with a hit count ---------------------------------------------------------------
 
 void DetectBearDamage::onTriggerEnter(Collider& other) {
-  if (gameObject().destroyed() || !other.gameObject().compareTag("Melee")) return;
+  if (gameObject().destroyed() || !other.gameObject().compareTag(tags::Melee)) return;
   totalHealth -= damage;
   if (totalHealth > 0) return;
   if (const GameObject* body = deathBodyPrefab.get())
@@ -122,7 +122,7 @@ SD_REGISTER_COMPONENT(DetectBearDamage);
 // --- experience reward -----------------------------------------------------------------------
 
 void GainEXPC::start() {
-  if (!player_) player_ = world().findWithTag("Player");
+  if (!player_) player_ = world().findWithTag(tags::Player);
   if (GameObject* p = player_.get())
     if (auto* status = p->getComponent<CharacterStatus>()) status->gainEXP(expGain);
 }

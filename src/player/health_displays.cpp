@@ -15,7 +15,7 @@ constexpr uint64_t kLookupFrames = 30;
 
 // The status of `player`, looked up by the tag "Player" first when the field is empty.
 CharacterStatus* findStatus(World& world, Handle<GameObject>& player) {
-  if (!player) player = world.findWithTag("Player");
+  if (!player) player = world.findWithTag(tags::Player);
   GameObject* p = player.get();
   return p ? p->getComponent<CharacterStatus>() : nullptr;
 }

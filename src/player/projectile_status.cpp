@@ -65,8 +65,8 @@ void ProjectileStatus::onTriggerEnter(Collider& other) {
   GameObject& target = other.gameObject();
   const bool enemyShot = shooterTag == "Enemy";
   const bool playerShot = shooterTag == "Player";
-  const bool opposing = (enemyShot && (target.compareTag("Player") || target.compareTag("Ally"))) ||
-                        (playerShot && target.compareTag("Enemy"));
+  const bool opposing = (enemyShot && (target.compareTag(tags::Player) || target.compareTag(tags::Ally))) ||
+                        (playerShot && target.compareTag(tags::Enemy));
   if (!opposing) return;
   CharacterStatus* status = nullptr;
   if (!strike(target, status)) return;

@@ -93,7 +93,7 @@ void UsefulFunctions::ChangeVehiclePosition(GameObject* newPos) {
 
 void UsefulFunctions::SuccessLevel() {
   if (QuestManager* q = QuestManager::Instance(world())) q->isSuccess = true;
-  for (const char* tag : {"arrow", "arrowCar"})
+  for (const Tag tag : {tags::arrow, tags::arrowCar})
     if (GameObject* a = world().findWithTag(tag); a && a->transform().childCount() > 0)
       a->transform().child(0)->gameObject().setActive(false);
 }

@@ -57,7 +57,7 @@ void QuestManager::awake() {
 
 void QuestManager::start() {
   if (world().run().get<StoryRun>().muted)
-    if (GameObject* cam = world().findWithTag("MainCamera"))
+    if (GameObject* cam = world().findWithTag(tags::MainCamera))
       if (auto* source = cam->getComponent<AudioSource>()) source->mute = true;
   isSuccess = false;
   TotalScore = world().prefs().getInt(keys::TotalScore);

@@ -72,7 +72,7 @@ void QuestManager::StartOk() {
   if (analytics_) analytics_->logEvent("start level" + std::to_string(savedLevelNumber()));
   story::show(info, true);
   story::show(infoBox, false);
-  if (GameObject* p = chosenOf(playerList)) p->tag = "Player";
+  if (GameObject* p = chosenOf(playerList)) p->tag = tags::Player;
   setTimeScale(1);
   showGUI();
   hideNative(world());

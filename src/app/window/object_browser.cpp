@@ -69,7 +69,7 @@ void ObjectBrowser::drawNode(GameObject& object) {
 
 void ObjectBrowser::drawSelection(GameObject& object) {
   ImGui::TextUnformatted(object.path().c_str());
-  ImGui::Text("tag %s   layer %d", object.tag.c_str(), object.layer);
+  ImGui::Text("tag %s   layer %d", object.tag.name().c_str(), object.layer);
   bool active = object.activeSelf();
   if (ImGui::Checkbox("active", &active)) object.setActive(active);
   Transform& t = object.transform();

@@ -37,7 +37,7 @@ void Camera::onDisable() { std::erase(enabledList(world()), this); }
 
 Camera* Camera::main(const World& world) {
   for (Camera* c : enabledList(world))
-    if (!c->destroyed() && c->gameObject().compareTag("MainCamera")) return c;
+    if (!c->destroyed() && c->gameObject().compareTag(tags::MainCamera)) return c;
   return nullptr;
 }
 

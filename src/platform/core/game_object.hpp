@@ -8,6 +8,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/tag.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/value.hpp"
 
@@ -22,14 +23,14 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag;  // "Untagged"; physics queries see a new tag from the next fixed step
   int layer = 0;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   World& world() const { return *world_; }
   Scene* scene() const { return scene_; }
-  bool compareTag(std::string_view t) const { return tag == t; }
+  bool compareTag(Tag t) const { return tag == t; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

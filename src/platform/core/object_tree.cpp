@@ -157,7 +157,9 @@ void ObjectTreeBuilder::finish() {
       if (!Codec<std::remove_reference_t<decltype(value)>>::read(e[key], value, ctx_))
         ctx_.fail(key, "value does not fit (" + e[key].dump().substr(0, 60) + ")");
     };
-    readField("tag", o->tag);
+    std::string tag = o->tag.name();
+    readField("tag", tag);
+    o->tag = tag;
     readField("layer", o->layer);
     bool active = true;
     readField("active", active);
@@ -232,7 +234,7 @@ json writeObjectTree(const GameObject& root, WriteContext::Mode mode) {
     const Transform& t = o->transform();
     json e = {{"id", ctx.localIds[o]},
               {"name", o->name},
-              {"tag", o->tag},
+              {"tag", o->tag.name()},
               {"layer", o->layer},
               {"active", o->activeSelf()}};
     if (o != &root) e["parent"] = ctx.localIds[&t.parent()->gameObject()];

@@ -428,13 +428,13 @@ bool World::findable(const GameObject& o, bool includeInactive) const {
   return !o.destroyed() && o.live_ && o.scene_->isLoaded() && (includeInactive || o.activeInHierarchy_);
 }
 
-GameObject* World::findWithTag(std::string_view tag) const {
+GameObject* World::findWithTag(Tag tag) const {
   for (const auto& o : objects_)
     if (findable(*o, false) && o->tag == tag) return o.get();
   return nullptr;
 }
 
-std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+std::vector<GameObject*> World::findGameObjectsWithTag(Tag tag) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
     if (findable(*o, false) && o->tag == tag) out.push_back(o.get());

@@ -93,8 +93,8 @@ class World {
       std::stable_sort(out.begin(), out.end(), [](const T* a, const T* b) { return findsBefore(*a, *b); });
     return out;
   }
-  GameObject* findWithTag(std::string_view tag) const;
-  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  GameObject* findWithTag(Tag tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(Tag tag) const;
   // By name, or by a path from a root ("Canvas/Pause/Resume"); active objects only.
   GameObject* find(std::string_view nameOrPath) const;
   // Like find, but inactive objects too (tests, scripts and bots address objects by path).

@@ -115,7 +115,7 @@ CollisionFlags PhysicsSpace::moveController(CharacterController& cc, Vec3 motion
   const Transform& self = cc.transform();
   const float reach = start.halfLength + start.radius + motion.length() + lift + kReachSlack;
   solids_.query(
-      start.center + motion * 0.5f, reach, physics_.collisionMask(records_[slot].layer), false,
+      start.center + motion * 0.5f, reach, GridFilter{physics_.collisionMask(records_[slot].layer)},
       [&](const GridHit& h) {
         const Transform& other = h.owner->transform();
         if (&other == &self || other.isChildOf(self)) return;

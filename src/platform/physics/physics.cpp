@@ -69,21 +69,29 @@ bool usableRay(Vec3& direction, float maxDistance) {
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                            bool hitTriggers) {
+  return raycast(origin, direction, maxDistance, QueryFilter{layerMask, {}, hitTriggers});
+}
+
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                           const QueryFilter& filter) {
   if (!usableRay(direction, maxDistance)) return std::nullopt;
   std::vector<RaycastHit>& nearest = rayScratch_;
   nearest.clear();
-  for (const auto& s : spaces_)
-    s->raycast(origin, direction, maxDistance, layerMask, hitTriggers, true, nearest);
+  for (const auto& s : spaces_) s->raycast(origin, direction, maxDistance, filter, true, nearest);
   if (nearest.empty()) return std::nullopt;
   return nearest.front();
 }
 
 void Physics::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
                          uint32_t layerMask, bool hitTriggers) {
+  raycastAll(origin, direction, maxDistance, QueryFilter{layerMask, {}, hitTriggers}, out);
+}
+
+void Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter,
+                         std::vector<RaycastHit>& out) {
   out.clear();
   if (!usableRay(direction, maxDistance)) return;
-  for (const auto& s : spaces_)
-    s->raycast(origin, direction, maxDistance, layerMask, hitTriggers, false, out);
+  for (const auto& s : spaces_) s->raycast(origin, direction, maxDistance, filter, false, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -97,8 +105,13 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
 
 void Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
                             bool hitTriggers) {
+  overlapSphere(center, radius, QueryFilter{layerMask, {}, hitTriggers}, out);
+}
+
+void Physics::overlapSphere(Vec3 center, float radius, const QueryFilter& filter,
+                            std::vector<Collider*>& out) {
   out.clear();
-  for (const auto& s : spaces_) s->overlapSphere(center, radius, layerMask, hitTriggers, out);
+  for (const auto& s : spaces_) s->overlapSphere(center, radius, filter, out);
 }
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, uint32_t layerMask,

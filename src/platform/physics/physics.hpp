@@ -20,6 +20,7 @@
 
 #include "platform/core/handle.hpp"
 #include "platform/core/subsystem.hpp"
+#include "platform/core/tag.hpp"
 #include "platform/math/vec.hpp"
 #include "platform/physics/layers.hpp"
 
@@ -37,6 +38,15 @@ struct RaycastHit {
   GameObject* gameObject = nullptr;
   Vec3 point, normal;
   float distance = 0;
+};
+
+// What a query keeps: colliders on a layer of the mask whose object's tag is in `tags` (every tag
+// when the set is empty), and triggers only when asked for. The index skips whatever cannot
+// pass, so a query for a few tags costs what it finds, not what stands around.
+struct QueryFilter {
+  uint32_t layerMask = kAllLayers;
+  TagSet tags;
+  bool hitTriggers = false;
 };
 
 // What one side of a new collision learns about the other.
@@ -78,9 +88,13 @@ class Physics : public Subsystem {
   // ray starts in.
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                     uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                    const QueryFilter& filter);
   // Every collider the ray hits, nearest first; `out` is cleared and refilled.
   void raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance = kInfinity,
                   uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
+  void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter,
+                  std::vector<RaycastHit>& out);
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                      uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = false);
 
@@ -90,6 +104,8 @@ class Physics : public Subsystem {
   // does not allocate once it has grown.
   void overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = kAllLayers,
                      bool hitTriggers = false);
+  // The same, keeping only what passes the filter: overlapSphere(p, 15, {.tags = {tags::Player}}, out).
+  void overlapSphere(Vec3 center, float radius, const QueryFilter& filter, std::vector<Collider*>& out);
   std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
                                        bool hitTriggers = false);
 

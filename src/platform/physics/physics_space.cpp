@@ -171,6 +171,7 @@ void PhysicsSpace::addCollider(Collider& c, uint32_t serial) {
   r.controller = c.controller_;
   r.trigger = c.isTrigger && !c.controller_;
   r.layer = c.gameObject().layer;
+  r.tag = c.gameObject().tag;
   r.motion = r.controller || c.moved_ ? Motion::Moving : Motion::Static;
   r.position = Vec3{NAN, NAN, NAN};  // forces the first read
   r.parent = c.transform().parent();
@@ -178,7 +179,7 @@ void PhysicsSpace::addCollider(Collider& c, uint32_t serial) {
   r.btShape = makeShape(r);
   c.space_ = this;
   c.slot_ = slot;
-  gridOf(r).insert(slot, r.shape, layerBit(r.layer), fixed(r), &c);
+  gridOf(r).insert(slot, r.shape, layerBit(r.layer), r.tag, fixed(r), &c);
   if (r.trigger) triggerSlots_.push_back(slot);
   if (BodyRecord* b = bodyFor(c)) {
     attach(*b, slot);
@@ -243,10 +244,12 @@ void PhysicsSpace::syncCollider(uint32_t slot) {
     }
   }
   const int layer = c.gameObject().layer;
-  if (layer != r.layer) {
+  const Tag tag = c.gameObject().tag;
+  if (layer != r.layer || tag != r.tag) {
+    r.tag = tag;
+    if (layer != r.layer && r.object) r.object->setUserIndex2(layer);
     r.layer = layer;
-    gridOf(r).setFilter(slot, layerBit(layer), fixed(r));
-    if (r.object) r.object->setUserIndex2(layer);
+    gridOf(r).setFilter(slot, layerBit(layer), tag, fixed(r));
   }
   const uint8_t change = readPlacement(r);
   if (change == kNone) return;
@@ -254,7 +257,7 @@ void PhysicsSpace::syncCollider(uint32_t slot) {
   if (r.motion == Motion::Static) {  // moved by a script: from now on it counts as a mover
     c.moved_ = true;
     r.motion = Motion::Moving;
-    gridOf(r).setFilter(slot, layerBit(r.layer), fixed(r));
+    gridOf(r).setFilter(slot, layerBit(r.layer), r.tag, fixed(r));
     if (r.object) {
       r.object->setCollisionFlags((r.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                   btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -36,6 +36,7 @@ struct ColliderRecord {
   Quat rotation;
   ColliderDimensions dims;
   int layer = 0;
+  Tag tag;
   bool trigger = false;
   bool controller = false;
   Motion motion = Motion::Static;
@@ -95,11 +96,11 @@ class PhysicsSpace {
 
   void step(float dt, std::vector<ContactEvent>& events);
 
-  void overlapSphere(Vec3 c, float r, uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out);
+  void overlapSphere(Vec3 c, float r, const QueryFilter& filter, std::vector<Collider*>& out);
   // Appends the hits of the ray (dir of unit length); with `nearestOnly`, keeps out.back() the
   // nearest hit so far instead.
-  void raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers,
-               bool nearestOnly, std::vector<RaycastHit>& out);
+  void raycast(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter, bool nearestOnly,
+               std::vector<RaycastHit>& out);
   CollisionFlags moveController(CharacterController& cc, Vec3 motion);
 
   Rigidbody* attachedBody(const Collider& c) const {
@@ -176,8 +177,8 @@ class PhysicsSpace {
   struct Ray {
     Vec3 origin, dir;
     float maxDistance = 0;
-    uint32_t layerMask = 0;
-    bool hitTriggers = false, nearestOnly = false;
+    const QueryFilter* filter = nullptr;
+    bool nearestOnly = false;
     std::vector<RaycastHit>* out = nullptr;
   } ray_;
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kHuge = 1e30f;
 
-void fit(GridEntry& e, const WorldShape& s) {
+void fitEntry(GridEntry& e, const WorldShape& s) {
   e.x = s.center.x;
   e.y = s.center.y;
   e.z = s.center.z;
@@ -54,28 +54,99 @@ bool processorHasEightLanes() {
 
 }  // namespace
 
-void ShapeGrid::Level::resize(size_t n) {
-  count = n;
+void ShapeGrid::Level::reserve(size_t n) {
   const size_t padded = n + kLanes;  // wide loads past the last entry stay inside
-  x.assign(padded, 0);
-  y.assign(padded, 0);
-  z.assign(padded, 0);
-  core.assign(padded, 0);
-  halfHeight.assign(padded, 0);
-  layerBit.assign(padded, 0);
-  flags.assign(padded, 0);
-  owner.assign(padded, nullptr);
+  if (x.size() >= padded) return;
+  const size_t grown = std::max(padded, x.size() * 2);
+  x.resize(grown, 0);
+  y.resize(grown, 0);
+  z.resize(grown, 0);
+  core.resize(grown, 0);
+  halfHeight.resize(grown, 0);
+  layerBit.resize(grown, 0);
+  tagBit.resize(grown, 0);
+  flags.resize(grown, 0);
+  slot.resize(grown, 0);
+  tag.resize(grown, 0);
+  owner.resize(grown, nullptr);
 }
 
-void ShapeGrid::Level::place(size_t i, const GridEntry& e) {
+void ShapeGrid::Level::place(size_t i, const GridEntry& e, uint32_t slotOfEntry) {
   x[i] = e.x;
   y[i] = e.y;
   z[i] = e.z;
   core[i] = e.core;
   halfHeight[i] = e.halfHeight;
   layerBit[i] = e.layerBit;
+  tagBit[i] = e.tag.bit();
+  tag[i] = e.tag.id();
   flags[i] = (e.fixed ? kFixed : 0) | (e.approximate ? kApproximate : 0);
   owner[i] = e.owner;
+  slot[i] = slotOfEntry;
+}
+
+void ShapeGrid::Level::swap(uint32_t i, uint32_t j, std::vector<Item>& items) {
+  if (i == j) return;
+  std::swap(x[i], x[j]);
+  std::swap(y[i], y[j]);
+  std::swap(z[i], z[j]);
+  std::swap(core[i], core[j]);
+  std::swap(halfHeight[i], halfHeight[j]);
+  std::swap(layerBit[i], layerBit[j]);
+  std::swap(tagBit[i], tagBit[j]);
+  std::swap(tag[i], tag[j]);
+  std::swap(flags[i], flags[j]);
+  std::swap(owner[i], owner[j]);
+  std::swap(slot[i], slot[j]);
+  items[slot[i]].index = i;
+  items[slot[j]].index = j;
+}
+
+uint32_t ShapeGrid::Level::carry(uint32_t i, uint32_t from, uint32_t to, std::vector<Item>& items) {
+  // Upwards the entry becomes the last of its cell and the boundary above steps down over it;
+  // downwards the first, and the boundary below steps up. Cells in between keep their entries.
+  while (from < to) {
+    const uint32_t last = cellStart[from + 1] - 1;
+    swap(i, last, items);
+    i = last;
+    --cellStart[from + 1];
+    ++from;
+  }
+  while (from > to) {
+    const uint32_t first = cellStart[from];
+    swap(i, first, items);
+    i = first;
+    ++cellStart[from];
+    --from;
+  }
+  return i;
+}
+
+void ShapeGrid::Level::addBits(uint32_t cell, const GridEntry& e) {
+  const uint32_t row = cell / static_cast<uint32_t>(nx);
+  cellLayers[cell] |= e.layerBit;
+  cellTags[cell] |= e.tag.bit();
+  rowLayers[row] |= e.layerBit;
+  rowTags[row] |= e.tag.bit();
+}
+
+void ShapeGrid::Level::refreshBits(uint32_t cell) {
+  uint32_t layers = 0, tags = 0;
+  for (uint32_t i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
+    layers |= layerBit[i];
+    tags |= tagBit[i];
+  }
+  cellLayers[cell] = layers;
+  cellTags[cell] = tags;
+  const uint32_t row = cell / static_cast<uint32_t>(nx);
+  const size_t first = static_cast<size_t>(row) * static_cast<size_t>(nx);
+  layers = tags = 0;
+  for (size_t k = first; k < first + static_cast<size_t>(nx); ++k) {
+    layers |= cellLayers[k];
+    tags |= cellTags[k];
+  }
+  rowLayers[row] = layers;
+  rowTags[row] = tags;
 }
 
 ShapeGrid::ShapeGrid(Lanes lanes)
@@ -84,7 +155,7 @@ ShapeGrid::ShapeGrid(Lanes lanes)
   for (Level& level : levels_) {
     level.nominalCell = level.cellSize = cell;
     level.inverse = 1 / cell;
-    level.resize(0);
+    level.reserve(0);
     cell *= 4;
   }
 }
@@ -95,12 +166,150 @@ int ShapeGrid::levelFor(float boundRadius) const {
   return kLevels - 1;
 }
 
-bool ShapeGrid::touches(const GridEntry& e, const Probe& p) {
-  const float qx = p.c.x - e.x, qy = p.c.y - e.y, qz = p.c.z - e.z;
-  const float dy = qy - std::min(std::max(qy, -e.halfHeight), e.halfHeight);
-  const float reach = p.r + e.core;
-  return qx * qx + dy * dy + qz * qz <= reach * reach && (e.layerBit & p.layerMask) != 0 &&
-         !((e.fixed ? kFixed : 0u) & p.fixedMask);
+uint32_t ShapeGrid::cellOf(const Level& level, float x, float z, bool& outside) const {
+  const float fx = (x - level.originX) * level.inverse, fz = (z - level.originZ) * level.inverse;
+  outside = !(fx >= 0 && fz >= 0 && fx < static_cast<float>(level.nx) && fz < static_cast<float>(level.nz));
+  return static_cast<uint32_t>(level.cellZ(z) * level.nx + level.cellX(x));
+}
+
+void ShapeGrid::enter(uint32_t slot) {
+  Item& item = items_[slot];
+  item.level = static_cast<uint8_t>(levelFor(item.boundRadius));
+  Level& level = levels_[item.level];
+  item.cell = cellOf(level, item.entry.x, item.entry.z, item.outside);
+  level.outside += item.outside;
+  // In at the end, which is the last cell, and carried down to its own.
+  level.reserve(level.count + 1);
+  const auto end = static_cast<uint32_t>(level.count++);
+  ++level.cellStart[level.cells()];
+  level.place(end, item.entry, slot);
+  item.index = level.carry(end, level.cells() - 1, item.cell, items_);
+  level.addBits(item.cell, item.entry);
+  level.maxRadius = std::max(level.maxRadius, item.boundRadius);
+}
+
+void ShapeGrid::leave(uint32_t slot) {
+  Item& item = items_[slot];
+  Level& level = levels_[item.level];
+  const uint32_t last = level.cells() - 1;
+  // Carried up into the last cell, swapped to the very end, and cut off.
+  const uint32_t i = level.carry(item.index, item.cell, last, items_);
+  const auto end = static_cast<uint32_t>(level.count - 1);
+  level.swap(i, end, items_);
+  --level.count;
+  --level.cellStart[level.cells()];
+  level.outside -= item.outside;
+  level.refreshBits(item.cell);
+}
+
+void ShapeGrid::insert(uint32_t slot, const WorldShape& shape, uint32_t layerBit, Tag tag, bool fixed,
+                       Collider* owner) {
+  if (slot >= items_.size()) items_.resize(slot + 1);
+  Item& item = items_[slot];
+  item = Item{};
+  fitEntry(item.entry, shape);
+  item.entry.layerBit = layerBit;
+  item.entry.tag = tag;
+  item.entry.fixed = fixed;
+  item.entry.owner = owner;
+  item.boundRadius = shape.boundRadius();
+  item.live = true;
+  enter(slot);
+}
+
+void ShapeGrid::update(uint32_t slot, const WorldShape& shape) {
+  Item& item = items_[slot];
+  fitEntry(item.entry, shape);
+  item.boundRadius = shape.boundRadius();
+  Level& level = levels_[item.level];
+  bool outside = false;
+  const uint32_t cell = cellOf(level, item.entry.x, item.entry.z, outside);
+  if (levelFor(item.boundRadius) != item.level) {
+    leave(slot);
+    enter(slot);
+    return;
+  }
+  level.outside += outside;
+  level.outside -= item.outside;
+  item.outside = outside;
+  if (cell != item.cell) {
+    const uint32_t from = item.cell;
+    item.index = level.carry(item.index, from, cell, items_);
+    item.cell = cell;
+    level.refreshBits(from);
+    level.addBits(cell, item.entry);
+  }
+  level.place(item.index, item.entry, slot);
+  level.maxRadius = std::max(level.maxRadius, item.boundRadius);
+}
+
+void ShapeGrid::setFilter(uint32_t slot, uint32_t layerBit, Tag tag, bool fixed) {
+  Item& item = items_[slot];
+  item.entry.layerBit = layerBit;
+  item.entry.tag = tag;
+  item.entry.fixed = fixed;
+  Level& level = levels_[item.level];
+  level.place(item.index, item.entry, slot);
+  level.refreshBits(item.cell);
+}
+
+void ShapeGrid::remove(uint32_t slot) {
+  leave(slot);
+  Item& item = items_[slot];
+  item.live = false;
+}
+
+void ShapeGrid::rebuild() {
+  for (int k = 0; k < kLevels; ++k) {
+    Level& level = levels_[k];
+    // A few strays cost little: they only crowd the edge cells.
+    if (level.outside > level.count / 8 + 4) fit(level, k);
+  }
+}
+
+void ShapeGrid::fit(Level& level, int k) {
+  float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max();
+  float minZ = minX, maxZ = maxX, maxRadius = 0;
+  for (const Item& item : items_) {
+    if (!item.live || item.level != k) continue;
+    minX = std::min(minX, item.entry.x);
+    maxX = std::max(maxX, item.entry.x);
+    minZ = std::min(minZ, item.entry.z);
+    maxZ = std::max(maxZ, item.entry.z);
+    maxRadius = std::max(maxRadius, item.boundRadius);
+  }
+  level.maxRadius = maxRadius;
+  // A level that spans far gets wider cells rather than more of them.
+  const float span = std::max(maxX - minX, maxZ - minZ);
+  level.cellSize = std::max(level.nominalCell, span / static_cast<float>(kMaxCellsPerAxis - 1));
+  level.inverse = 1 / level.cellSize;
+  level.originX = minX;
+  level.originZ = minZ;
+  level.nx = std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) * level.inverse) + 1);
+  level.nz = std::min(kMaxCellsPerAxis, static_cast<int>((maxZ - minZ) * level.inverse) + 1);
+  const size_t cells = level.cells();
+  level.cellStart.assign(cells + 1, 0);
+  level.cellLayers.assign(cells, 0);
+  level.cellTags.assign(cells, 0);
+  level.rowLayers.assign(static_cast<size_t>(level.nz), 0);
+  level.rowTags.assign(static_cast<size_t>(level.nz), 0);
+  level.outside = 0;
+  for (Item& item : items_) {
+    if (!item.live || item.level != k) continue;
+    item.cell = cellOf(level, item.entry.x, item.entry.z, item.outside);
+    level.outside += item.outside;
+    ++level.cellStart[item.cell + 1];
+  }
+  for (size_t i = 1; i <= cells; ++i) level.cellStart[i] += level.cellStart[i - 1];
+  std::vector<uint32_t>& cursor = runs_;  // scratch; queries size it again as they need
+  cursor.assign(level.cellStart.begin(), level.cellStart.end() - 1);
+  for (uint32_t slot = 0; slot < items_.size(); ++slot) {
+    Item& item = items_[slot];
+    if (!item.live || item.level != k) continue;
+    item.index = cursor[item.cell]++;
+    level.place(item.index, item.entry, slot);
+    level.addBits(item.cell, item.entry);
+  }
 }
 
 namespace {
@@ -109,12 +318,12 @@ namespace {
 // would otherwise reload every array's address after each one.
 struct Columns {
   const float *x, *y, *z, *halfHeight, *core;
-  const uint32_t *layerBit, *flags;
+  const uint32_t *layerBit, *tagBit, *flags;
 };
 
 struct Sphere {
   float x, y, z, r;
-  uint32_t layerMask, fixedMask;
+  uint32_t layerMask, tagMask, fixedMask;
 };
 
 // The runs' entries the sphere touches, four or eight at a time and without a branch: every
@@ -127,6 +336,7 @@ __attribute__((target("avx2,popcnt"))) uint32_t* scanWide(const Columns& c, cons
                r = _mm256_set1_ps(s.r);
   const __m256 negative = _mm256_set1_ps(-0.0f);
   const __m256i layerMask = _mm256_set1_epi32(static_cast<int>(s.layerMask));
+  const __m256i tagMask = _mm256_set1_epi32(static_cast<int>(s.tagMask));
   const __m256i fixedMask = _mm256_set1_epi32(static_cast<int>(s.fixedMask));
   const __m256i zero = _mm256_setzero_si256(), lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (size_t k = 0; k < n; ++k) {
@@ -144,7 +354,9 @@ __attribute__((target("avx2,popcnt"))) uint32_t* scanWide(const Columns& c, cons
       const __m256i near = _mm256_castps_si256(_mm256_cmp_ps(d2, _mm256_mul_ps(reach, reach), _CMP_LE_OQ));
       const __m256i layers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.layerBit + i));
       const __m256i flags = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.flags + i));
-      const __m256i masked = _mm256_cmpeq_epi32(_mm256_and_si256(layers, layerMask), zero);
+      const __m256i tagBits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.tagBit + i));
+      const __m256i masked = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(layers, layerMask), zero),
+                                             _mm256_cmpeq_epi32(_mm256_and_si256(tagBits, tagMask), zero));
       const __m256i allowed = _mm256_cmpeq_epi32(_mm256_and_si256(flags, fixedMask), zero);
       const __m256i base = _mm256_set1_epi32(static_cast<int>(i));
       const __m256i inRun = _mm256_cmpgt_epi32(end, _mm256_add_epi32(base, lanes));
@@ -164,6 +376,7 @@ uint32_t* scanNarrow(const Columns& c, const uint32_t* runs, size_t n, const Sph
   const __m128 cx = _mm_set1_ps(s.x), cy = _mm_set1_ps(s.y), cz = _mm_set1_ps(s.z), r = _mm_set1_ps(s.r);
   const __m128 negative = _mm_set1_ps(-0.0f);
   const __m128i layerMask = _mm_set1_epi32(static_cast<int>(s.layerMask));
+  const __m128i tagMask = _mm_set1_epi32(static_cast<int>(s.tagMask));
   const __m128i fixedMask = _mm_set1_epi32(static_cast<int>(s.fixedMask));
   const __m128i zero = _mm_setzero_si128(), lanes = _mm_setr_epi32(0, 1, 2, 3);
   for (size_t k = 0; k < n; ++k) {
@@ -180,7 +393,9 @@ uint32_t* scanNarrow(const Columns& c, const uint32_t* runs, size_t n, const Sph
       const __m128i near = _mm_castps_si128(_mm_cmple_ps(d2, _mm_mul_ps(reach, reach)));
       const __m128i layers = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.layerBit + i));
       const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.flags + i));
-      const __m128i masked = _mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), zero);
+      const __m128i tagBits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.tagBit + i));
+      const __m128i masked = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(layers, layerMask), zero),
+                                          _mm_cmpeq_epi32(_mm_and_si128(tagBits, tagMask), zero));
       const __m128i allowed = _mm_cmpeq_epi32(_mm_and_si128(flags, fixedMask), zero);
       const __m128i base = _mm_set1_epi32(static_cast<int>(i));
       const __m128i inRun = _mm_cmplt_epi32(_mm_add_epi32(base, lanes), end);
@@ -203,10 +418,18 @@ const uint32_t* ShapeGrid::hitsIn(const Level& level, const Probe& p) {
   if (hitBuffer_.size() < level.count + kLanes) hitBuffer_.resize(level.count + kLanes);
   const float reach = p.r + level.maxRadius;
   const int z0 = level.cellZ(p.c.z - reach), z1 = level.cellZ(p.c.z + reach);
+  // A row gives at most one run for every other cell of it.
+  const size_t most = 2 * static_cast<size_t>(z1 - z0 + 1) * (static_cast<size_t>(level.nx) / 2 + 1);
+  if (runs_.size() < most) runs_.resize(most);
   const uint32_t* cellStart = level.cellStart.data();
+  const uint32_t* cellLayers = level.cellLayers.data();
+  const uint32_t* cellTags = level.cellTags.data();
   const float lastX = static_cast<float>(level.nx - 1);
   uint32_t* run = runs_.data();
   for (int row = z0; row <= z1; ++row) {
+    const uint32_t layers = level.rowLayers[static_cast<size_t>(row)],
+                   tags = level.rowTags[static_cast<size_t>(row)];
+    if (!(layers & p.layerMask) || !(tags & p.tagMask)) continue;  // nothing here passes the filter
     // The edge rows also hold whatever lies beyond the grid.
     const float rowStart = level.originZ + static_cast<float>(row) * level.cellSize;
     const float rowMin = row == 0 ? -kHuge : rowStart;
@@ -220,153 +443,45 @@ const uint32_t* ShapeGrid::hitsIn(const Level& level, const Probe& p) {
     from = from > 0 ? (from < lastX ? from : lastX) : 0;
     to = to > 0 ? (to < lastX ? to : lastX) : 0;
     const size_t base = static_cast<size_t>(row) * static_cast<size_t>(level.nx);
-    run[0] = cellStart[base + static_cast<size_t>(from)];
-    run[1] = cellStart[base + static_cast<size_t>(to) + 1];
-    run += run[0] < run[1] ? 2 : 0;
+    const size_t first = base + static_cast<size_t>(from), last = base + static_cast<size_t>(to);
+    if (!(layers & ~p.layerMask) && !(tags & ~p.tagMask)) {  // everything in the row passes: one run
+      run[0] = cellStart[first];
+      run[1] = cellStart[last + 1];
+      run += run[0] < run[1] ? 2 : 0;
+      continue;
+    }
+    // Runs of the cells that hold something the filter keeps.
+    for (size_t cell = first; cell <= last; ++cell) {
+      if (!(cellLayers[cell] & p.layerMask) || !(cellTags[cell] & p.tagMask)) continue;
+      const size_t begin = cell;
+      while (cell + 1 <= last && (cellLayers[cell + 1] & p.layerMask) && (cellTags[cell + 1] & p.tagMask))
+        ++cell;
+      run[0] = cellStart[begin];
+      run[1] = cellStart[cell + 1];
+      run += run[0] < run[1] ? 2 : 0;
+    }
   }
   const size_t runCount = static_cast<size_t>(run - runs_.data()) / 2;
   uint32_t* out = hitBuffer_.data();
 #if defined(__x86_64__)
-  const Columns columns{level.x.data(),    level.y.data(),        level.z.data(),    level.halfHeight.data(),
-                        level.core.data(), level.layerBit.data(), level.flags.data()};
-  const Sphere sphere{p.c.x, p.c.y, p.c.z, p.r, p.layerMask, p.fixedMask};
+  const Columns columns{level.x.data(),          level.y.data(),    level.z.data(),
+                        level.halfHeight.data(), level.core.data(), level.layerBit.data(),
+                        level.tagBit.data(),     level.flags.data()};
+  const Sphere sphere{p.c.x, p.c.y, p.c.z, p.r, p.layerMask, p.tagMask, p.fixedMask};
   return wide_ ? scanWide(columns, runs_.data(), runCount, sphere, out)
                : scanNarrow(columns, runs_.data(), runCount, sphere, out);
 #else
   for (size_t k = 0; k < 2 * runCount; k += 2)
     for (uint32_t i = runs_[k]; i < runs_[k + 1]; ++i) {
-      GridEntry e;
-      e.x = level.x[i];
-      e.y = level.y[i];
-      e.z = level.z[i];
-      e.core = level.core[i];
-      e.halfHeight = level.halfHeight[i];
-      e.layerBit = level.layerBit[i];
-      e.fixed = (level.flags[i] & kFixed) != 0;
+      const float qx = p.c.x - level.x[i], qy = p.c.y - level.y[i], qz = p.c.z - level.z[i];
+      const float dy = qy - std::min(std::max(qy, -level.halfHeight[i]), level.halfHeight[i]);
+      const float r = p.r + level.core[i];
       *out = i;
-      out += touches(e, p);
+      out += qx * qx + dy * dy + qz * qz <= r * r && (level.layerBit[i] & p.layerMask) &&
+             (level.tagBit[i] & p.tagMask) && !(level.flags[i] & p.fixedMask);
     }
   return out;
 #endif
-}
-
-void ShapeGrid::insert(uint32_t slot, const WorldShape& shape, uint32_t layerBit, bool fixed,
-                       Collider* owner) {
-  if (slot >= items_.size()) items_.resize(slot + 1);
-  Item& item = items_[slot];
-  item = Item{};
-  fit(item.entry, shape);
-  item.entry.layerBit = layerBit;
-  item.entry.fixed = fixed;
-  item.entry.owner = owner;
-  item.boundRadius = shape.boundRadius();
-  item.live = true;
-  item.migrant = true;
-  migrants_.push_back(slot);
-  dirty_ = true;
-}
-
-void ShapeGrid::makeMigrant(uint32_t slot) {
-  Item& item = items_[slot];
-  levels_[item.level].layerBit[item.index] = 0;
-  item.migrant = true;
-  migrants_.push_back(slot);
-  dirty_ = true;
-}
-
-void ShapeGrid::update(uint32_t slot, const WorldShape& shape) {
-  Item& item = items_[slot];
-  fit(item.entry, shape);
-  item.boundRadius = shape.boundRadius();
-  if (item.migrant) return;
-  Level& level = levels_[item.level];
-  if (levelFor(item.boundRadius) != item.level || cellOf(level, item.entry.x, item.entry.z) != item.cell) {
-    makeMigrant(slot);
-    return;
-  }
-  level.place(item.index, item.entry);
-  level.maxRadius = std::max(level.maxRadius, item.boundRadius);
-}
-
-void ShapeGrid::setFilter(uint32_t slot, uint32_t layerBit, bool fixed) {
-  Item& item = items_[slot];
-  item.entry.layerBit = layerBit;
-  item.entry.fixed = fixed;
-  if (!item.migrant) levels_[item.level].place(item.index, item.entry);
-}
-
-void ShapeGrid::remove(uint32_t slot) {
-  Item& item = items_[slot];
-  if (item.migrant) {
-    auto it = std::find(migrants_.begin(), migrants_.end(), slot);
-    *it = migrants_.back();
-    migrants_.pop_back();
-  } else {
-    levels_[item.level].layerBit[item.index] = 0;
-  }
-  item.live = false;
-  item.migrant = false;
-  dirty_ = true;
-}
-
-void ShapeGrid::rebuild() {
-  if (!dirty_) return;
-  dirty_ = false;
-  struct Extent {
-    float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max();
-    float minZ = std::numeric_limits<float>::max(), maxZ = -std::numeric_limits<float>::max();
-    float maxRadius = 0;
-    uint32_t count = 0;
-  } extent[kLevels];
-  for (Item& item : items_) {
-    if (!item.live) continue;
-    item.level = static_cast<uint8_t>(levelFor(item.boundRadius));
-    Extent& e = extent[item.level];
-    e.minX = std::min(e.minX, item.entry.x);
-    e.maxX = std::max(e.maxX, item.entry.x);
-    e.minZ = std::min(e.minZ, item.entry.z);
-    e.maxZ = std::max(e.maxZ, item.entry.z);
-    e.maxRadius = std::max(e.maxRadius, item.boundRadius);
-    ++e.count;
-  }
-  for (int k = 0; k < kLevels; ++k) {
-    Level& level = levels_[k];
-    const Extent& e = extent[k];
-    level.resize(e.count);
-    level.maxRadius = e.maxRadius;
-    if (e.count == 0) {
-      level.nx = level.nz = 1;
-      level.cellStart.assign(2, 0);
-      continue;
-    }
-    // A level that spans far gets wider cells rather than more of them.
-    const float span = std::max(e.maxX - e.minX, e.maxZ - e.minZ);
-    level.cellSize = std::max(level.nominalCell, span / static_cast<float>(kMaxCellsPerAxis - 1));
-    level.inverse = 1 / level.cellSize;
-    level.originX = e.minX;
-    level.originZ = e.minZ;
-    level.nx = std::min(kMaxCellsPerAxis, static_cast<int>((e.maxX - e.minX) * level.inverse) + 1);
-    level.nz = std::min(kMaxCellsPerAxis, static_cast<int>((e.maxZ - e.minZ) * level.inverse) + 1);
-    level.cellStart.assign(static_cast<size_t>(level.nx) * static_cast<size_t>(level.nz) + 1, 0);
-  }
-  for (Item& item : items_) {
-    if (!item.live) continue;
-    Level& level = levels_[item.level];
-    item.cell = cellOf(level, item.entry.x, item.entry.z);
-    ++level.cellStart[item.cell + 1];
-  }
-  for (Level& level : levels_) {
-    for (size_t i = 1; i < level.cellStart.size(); ++i) level.cellStart[i] += level.cellStart[i - 1];
-    level.cursor.assign(level.cellStart.begin(), level.cellStart.end() - 1);
-  }
-  for (Item& item : items_) {
-    if (!item.live) continue;
-    Level& level = levels_[item.level];
-    item.index = level.cursor[item.cell]++;
-    level.place(item.index, item.entry);
-    item.migrant = false;
-  }
-  migrants_.clear();
 }
 
 }  // namespace sd

@@ -43,7 +43,7 @@ void PhysicsSpace::attach(BodyRecord& b, uint32_t slot) {
   r.body = &b;
   r.motion = Motion::Body;
   b.attached.push_back(slot);
-  gridOf(r).setFilter(slot, layerBit(r.layer), fixed(r));
+  gridOf(r).setFilter(slot, layerBit(r.layer), r.tag, fixed(r));
   if (r.trigger) {
     if (!r.object) makeObject(r);
     return;
@@ -56,7 +56,7 @@ void PhysicsSpace::detach(uint32_t slot) {
   ColliderRecord& r = records_[slot];
   r.body = nullptr;
   r.motion = Motion::Moving;
-  gridOf(r).setFilter(slot, layerBit(r.layer), fixed(r));
+  gridOf(r).setFilter(slot, layerBit(r.layer), r.tag, fixed(r));
   if (!r.object) makeObject(r);
 }
 

@@ -34,8 +34,9 @@ void PhysicsSpace::findTriggerPairs(std::vector<ContactEvent>& events) {
       triggerPairs_.add(p);
     };
     const uint32_t mask = physics_.collisionMask(t.layer);
-    solids_.query(t.shape.center, t.shape.boundRadius(), mask, still, pair);
-    if (!still) triggers_.query(t.shape.center, t.shape.boundRadius(), mask, false, pair);
+    solids_.query(t.shape.center, t.shape.boundRadius(), GridFilter{mask, nullptr, still}, pair);
+    if (!still)
+      triggers_.query(t.shape.center, t.shape.boundRadius(), GridFilter{mask, nullptr, false}, pair);
   }
   triggerPairs_.finish(
       [&](const ContactPair& p) { events.push_back(eventOf(ContactEvent::Kind::TriggerEnter, p)); },

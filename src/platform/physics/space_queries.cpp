@@ -31,16 +31,16 @@ struct RayCandidates : btBroadphaseRayCallback {
   PhysicsSpace& space;
 };
 
-void PhysicsSpace::overlapSphere(Vec3 c, float r, uint32_t layerMask, bool hitTriggers,
-                                 std::vector<Collider*>& out) {
+void PhysicsSpace::overlapSphere(Vec3 c, float r, const QueryFilter& filter, std::vector<Collider*>& out) {
   if (!(r >= 0)) return;
   // Boxes and tilted capsules were found by their bound spheres; their shapes decide.
   auto exact = [&](const Collider* owner) { return overlapsSphere(records_[owner->slot_].shape, c, r); };
-  solids_.collect(c, r, layerMask, out, exact);
-  if (hitTriggers) triggers_.collect(c, r, layerMask, out, exact);
+  const GridFilter f{filter.layerMask, &filter.tags, false};
+  solids_.collect(c, r, f, out, exact);
+  if (filter.hitTriggers) triggers_.collect(c, r, f, out, exact);
 }
 
-void PhysicsSpace::raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers,
+void PhysicsSpace::raycast(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter,
                            bool nearestOnly, std::vector<RaycastHit>& out) {
   // The broadphase wants a segment: cut the ray where it leaves the box of everything here.
   btVector3 lo, hi;
@@ -60,7 +60,7 @@ void PhysicsSpace::raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t la
     exit = std::min(exit, t1);
   }
   if (enter > exit) return;
-  ray_ = Ray{origin, dir, maxDistance, layerMask, hitTriggers, nearestOnly, &out};
+  ray_ = Ray{origin, dir, maxDistance, &filter, nearestOnly, &out};
   RayCandidates candidates(*this, bt(origin), bt(origin + dir * exit));
   broadphase_.rayTest(bt(origin), bt(origin + dir * exit), candidates);
 }
@@ -68,7 +68,9 @@ void PhysicsSpace::raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t la
 void PhysicsSpace::rayCandidate(const btCollisionObject* o) {
   auto test = [this](uint32_t slot) {
     const ColliderRecord& r = records_[slot];
-    if (!(layerBit(r.layer) & ray_.layerMask) || (r.trigger && !ray_.hitTriggers)) return;
+    const QueryFilter& f = *ray_.filter;
+    if (!(layerBit(r.layer) & f.layerMask) || (r.trigger && !f.hitTriggers) || !f.tags.contains(r.tag))
+      return;
     const float limit = ray_.nearestOnly && !ray_.out->empty() ? ray_.out->back().distance : ray_.maxDistance;
     float distance;
     Vec3 normal;

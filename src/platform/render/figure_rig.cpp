@@ -275,11 +275,11 @@ const FigureClip* FigureLibrary::clip(std::string_view name) const {
   return it == clipIndex_.end() ? nullptr : &clips_[it->second];
 }
 
-const FigureModel& FigureLibrary::modelForTag(std::string_view tag, uint32_t variety) const {
-  const char* name = tag == "Player"  ? "Player0"
-                     : tag == "Enemy" ? "Thug"
-                     : tag == "Ally"  ? "Bodyguard"
-                                      : nullptr;
+const FigureModel& FigureLibrary::modelForTag(Tag tag, uint32_t variety) const {
+  const char* name = tag == tags::Player  ? "Player0"
+                     : tag == tags::Enemy ? "Thug"
+                     : tag == tags::Ally  ? "Bodyguard"
+                                          : nullptr;
   if (name)
     if (const FigureModel* m = model(name)) return *m;
   if (!bystanders_.empty()) return models_[bystanders_[variety % bystanders_.size()]];

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/tag.hpp"
 #include "platform/input/input.hpp"
 #include "platform/math/quat.hpp"
 
@@ -103,7 +104,7 @@ class FigureLibrary {
   const FigureClip* clip(std::string_view name) const;
   // The model for a character without one of its own, by its tag ("Player", "Enemy", "Ally",
   // anything else a bystander); `variety` picks among the bystanders.
-  const FigureModel& modelForTag(std::string_view tag, uint32_t variety) const;
+  const FigureModel& modelForTag(Tag tag, uint32_t variety) const;
   // For a state name: the clip of that name, else the one clipForState names, else none.
   const FigureClip* clipForStateName(std::string_view stateName) const;
 

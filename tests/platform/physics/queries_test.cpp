@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "physics_fixture.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -18,6 +19,93 @@ std::vector<std::string> sortedNames(const std::vector<Collider*>& found) {
   std::vector<std::string> out = names(found);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The tag filter of the queries against a brute-force scan of the scene, through a random history
+// of colliders that come, move (by script and by controller), are retagged and are destroyed:
+// what a query finds after a step is exactly what carries one of the wanted tags and touches it.
+TEST(Overlap, FilteredByTagFindsWhatABruteForceScanFinds) {
+  PhysicsWorld w;
+  std::mt19937 random(11);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  const std::vector<Tag> tagsUsed{tags::Untagged, tags::Player, tags::Ally, tags::Enemy,
+                                  Tag("queries test zone")};
+  auto someTag = [&] {
+    return tagsUsed[std::uniform_int_distribution<size_t>(0, tagsUsed.size() - 1)(random)];
+  };
+  std::vector<GameObject*> live;
+  int made = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    for (int change = 0; change < 8; ++change) {
+      const float what = uniform(0, 1);
+      if (live.size() < 20 || what < 0.25f) {
+        const Vec3 at{uniform(-30, 30), uniform(0, 3), uniform(-30, 30)};
+        const std::string name = "c" + std::to_string(made++);
+        GameObject& o = what < 0.1f
+                            ? w.box(name, at, {uniform(0.2f, 6), 1, uniform(0.2f, 6)}, uniform(0, 1) < 0.3f)
+                        : what < 0.2f ? w.sphere(name, at, uniform(0.1f, 2), uniform(0, 1) < 0.3f)
+                                      : w.controller(name, at).gameObject();
+        o.tag = someTag();
+        live.push_back(&o);
+        continue;
+      }
+      GameObject& o = *live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(random)];
+      if (what < 0.55f) {
+        if (auto* cc = o.getComponent<CharacterController>())
+          cc->move({uniform(-1, 1), 0, uniform(-1, 1)});
+        else
+          o.transform().setPosition(o.transform().position() + Vec3{uniform(-4, 4), 0, uniform(-4, 4)});
+      } else if (what < 0.85f) {
+        o.tag = someTag();
+      } else {
+        w.world.destroy(o);
+        std::erase(live, &o);
+      }
+    }
+    w.step();
+    std::vector<Collider*> found;
+    for (int q = 0; q < 10; ++q) {
+      QueryFilter filter;
+      std::vector<Tag> wanted;
+      for (int n = std::uniform_int_distribution<int>(1, 2)(random); n > 0; --n) {
+        wanted.push_back(someTag());
+        filter.tags.add(wanted.back());
+      }
+      filter.hitTriggers = uniform(0, 1) < 0.5f;
+      const Vec3 c{uniform(-30, 30), uniform(0, 3), uniform(-30, 30)};
+      const float r = uniform(0.5f, 15);
+      std::vector<std::string> expected;
+      for (GameObject* o : live) {
+        const Collider* col = o->getComponent<Collider>();
+        if (std::find(wanted.begin(), wanted.end(), o->tag) == wanted.end() ||
+            (col->isTrigger && !filter.hitTriggers))
+          continue;
+        if (overlapsSphere(col->worldShape(), c, r)) expected.push_back(o->name);
+      }
+      std::sort(expected.begin(), expected.end());
+      w.physics.overlapSphere(c, r, filter, found);
+      ASSERT_EQ(sortedNames(found), expected) << "frame " << frame << " query " << q;
+    }
+  }
+}
+
+TEST(Raycast, KeepsOnlyTheWantedTags) {
+  PhysicsWorld w;
+  w.box("Crate", {2, 0, 0}, {1, 1, 1});
+  GameObject& wall = w.box("Wall", {5, 0, 0}, {1, 4, 4});
+  wall.tag = tags::Wall;
+  w.step();
+  const QueryFilter walls{kDefaultRaycastLayers, {tags::Wall}};
+  auto hit = w.physics.raycast({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, walls);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject, &wall);
+  wall.tag = "Untagged";  // seen from the next step on
+  w.step();
+  EXPECT_FALSE(w.physics.raycast({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, walls));
+  std::vector<RaycastHit> all;
+  w.physics.raycastAll({0, 0, 0}, {1, 0, 0}, Physics::kInfinity,
+                       QueryFilter{kDefaultRaycastLayers, {tags::Untagged}}, all);
+  EXPECT_EQ(all.size(), 2u);
 }
 
 TEST(Raycast, StopsAtAWallButPassesTriggersAndTheIgnoreRaycastLayer) {

@@ -12,7 +12,9 @@ namespace sd {
 namespace {
 
 // The index against brute force, through a long random history of colliders that come, move,
-// grow, change layer and leave, with rebuilds in between, for both widths of its scan.
+// grow, change layer or tag and leave, with rebuilds in between, for both widths of its scan.
+// Queries filter by layer, and often by a set of tags, as the game's searches do; the tags are
+// many more than the 32 bits of the index, so tags that share a bit must still be told apart.
 class GridHistory {
  public:
   explicit GridHistory(ShapeGrid::Lanes lanes) : grid_(lanes) {}
@@ -30,11 +32,13 @@ class GridHistory {
     std::unique_ptr<BoxCollider> owner;  // stands for a collider; never simulated
     WorldShape shape;
     uint32_t layerBit = 1;
+    Tag tag;
     bool fixed = false;
     bool live = false;
   };
 
   float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random_); }
+  Tag randomTag() { return tags_[std::uniform_int_distribution<size_t>(0, tags_.size() - 1)(random_)]; }
 
   WorldShape randomShape() {
     WorldShape s;
@@ -79,8 +83,9 @@ class GridHistory {
     if (!it.live) {
       it.shape = randomShape();
       it.layerBit = 1u << std::uniform_int_distribution<int>(0, 3)(random_);
+      it.tag = randomTag();
       it.fixed = uniform(0, 1) < 0.3f;
-      grid_.insert(slot, it.shape, it.layerBit, it.fixed, it.owner.get());
+      grid_.insert(slot, it.shape, it.layerBit, it.tag, it.fixed, it.owner.get());
       it.live = true;
     } else if (what < 0.6f) {  // a small step, or a jump
       const float reach = what < 0.5f ? 0.3f : 40.0f;
@@ -89,10 +94,13 @@ class GridHistory {
     } else if (what < 0.7f) {
       it.shape = randomShape();
       grid_.update(slot, it.shape);
-    } else if (what < 0.8f) {
+    } else if (what < 0.75f) {
       it.layerBit = 1u << std::uniform_int_distribution<int>(0, 3)(random_);
       it.fixed = !it.fixed;
-      grid_.setFilter(slot, it.layerBit, it.fixed);
+      grid_.setFilter(slot, it.layerBit, it.tag, it.fixed);
+    } else if (what < 0.8f) {  // retagged
+      it.tag = randomTag();
+      grid_.setFilter(slot, it.layerBit, it.tag, it.fixed);
     } else {
       grid_.remove(slot);
       it.live = false;
@@ -104,11 +112,19 @@ class GridHistory {
     const float r = uniform(0, 1) < 0.2f ? uniform(0, 2) : uniform(2, 30);
     const uint32_t mask = std::uniform_int_distribution<uint32_t>(1, 15)(random_);
     const bool skipFixed = uniform(0, 1) < 0.3f;
+    TagSet wanted;  // empty half of the time: every tag
+    std::vector<Tag> names;
+    if (uniform(0, 1) < 0.5f)
+      for (int n = std::uniform_int_distribution<int>(1, 3)(random_); n > 0; --n) {
+        names.push_back(randomTag());
+        wanted.add(names.back());
+      }
     std::vector<const Collider*> expected, found;
     for (const Item& it : items_)
-      if (it.live && (it.layerBit & mask) && !(skipFixed && it.fixed) && overlapsSphere(it.shape, c, r))
+      if (it.live && (it.layerBit & mask) && !(skipFixed && it.fixed) && hasTag(names, it.tag) &&
+          overlapsSphere(it.shape, c, r))
         expected.push_back(it.owner.get());
-    grid_.query(c, r, mask, skipFixed, [&](const GridHit& h) {
+    grid_.query(c, r, GridFilter{mask, &wanted, skipFixed}, [&](const GridHit& h) {
       const auto it =
           std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.owner.get() == h.owner; });
       ASSERT_NE(it, items_.end());
@@ -119,11 +135,36 @@ class GridHistory {
     std::sort(expected.begin(), expected.end());
     std::sort(found.begin(), found.end());
     ASSERT_EQ(found, expected) << "query at (" << c.x << ", " << c.y << ", " << c.z << ") r " << r;
+    // The collecting form finds the same, with the exact test of approximate shapes.
+    std::vector<Collider*> collected;
+    grid_.collect(c, r, GridFilter{mask, &wanted, false}, collected, [&](const Collider* owner) {
+      const auto it =
+          std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.owner.get() == owner; });
+      return overlapsSphere(it->shape, c, r);
+    });
+    std::vector<const Collider*> all;
+    for (const Item& it : items_)
+      if (it.live && (it.layerBit & mask) && hasTag(names, it.tag) && overlapsSphere(it.shape, c, r))
+        all.push_back(it.owner.get());
+    std::vector<const Collider*> got(collected.begin(), collected.end());
+    std::sort(all.begin(), all.end());
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, all);
+  }
+
+  // Brute force: the wanted names one by one, not the set's bits.
+  static bool hasTag(const std::vector<Tag>& wanted, Tag t) {
+    return wanted.empty() || std::find(wanted.begin(), wanted.end(), t) != wanted.end();
   }
 
   ShapeGrid grid_;
   std::vector<Item> items_;
   std::mt19937 random_{7};
+  std::vector<Tag> tags_ = [] {
+    std::vector<Tag> t{tags::Untagged, tags::Player, tags::Enemy, tags::Ally};
+    for (int i = 0; i < 40; ++i) t.emplace_back("grid test tag " + std::to_string(i));
+    return t;
+  }();
 };
 
 TEST(ShapeGrid, FindsExactlyWhatBruteForceFinds) {
