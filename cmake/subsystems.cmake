@@ -46,10 +46,11 @@ set(SD_USES_vehicles actionkit animation car core devices enemies physics player
 set(SD_USES_menus ads analytics animation audio camera clock core devices prefs rewards story ui)
 set(SD_USES_ads adsdk core devices ui web)
 set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
-    web)
+    web CLI11::CLI11)
 set(SD_USES_window adsdk app audio camera core devices input math prefs render ui web SDL2::SDL2 OpenGL::GL
     PkgConfig::IMGUI PkgConfig::STB)
-set(SD_USES_stardom app clock core window CLI11::CLI11)
+set(SD_USES_stardom app core)
+set(SD_USES_stardom_window app core window)
 
 
 # The engine core, in dependency order.
@@ -85,6 +86,7 @@ endforeach()
 string(APPEND sd_layers "app app app : ${SD_USES_app}\n")
 string(APPEND sd_layers "app window app/window : ${SD_USES_window}\n")
 string(APPEND sd_layers "program stardom app/main.cpp : ${SD_USES_stardom}\n")
+string(APPEND sd_layers "program stardom-window app/window_main.cpp : ${SD_USES_stardom_window}\n")
 string(REPLACE ";" " " sd_layers "${sd_layers}")
 file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${sd_layers}")
 

@@ -10,7 +10,10 @@ sd_library(sd_window app/window)
 # Mesa exports the GL 3.3 entry points from libGL, so no loader is needed.
 target_compile_definitions(sd_window PUBLIC GL_GLEXT_PROTOTYPES)
 
-sd_link_whole(stardom sd_window)
+# The game in a window; `stardom` starts it, so building one builds both.
+add_executable(stardom-window ${CMAKE_SOURCE_DIR}/src/app/window_main.cpp)
+sd_link_whole(stardom-window ${SD_GAME_LIBS} sd_window)
+add_dependencies(stardom stardom-window)
 
 # The window tests run `stardom` under their own X server; the frame-time benchmark draws
 # in-process.

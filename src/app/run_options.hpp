@@ -1,5 +1,6 @@
 #pragma once
 // The command line of `stardom`, shared by the window client and the headless runner.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,28 @@ struct RunOptions {
   // Local date and time the wall clock starts at (then it follows game time); empty: the
   // system clock.
   std::optional<int64_t> clockStart;
+};
+
+// A left click at a window pixel (origin top left): the pointer moves there on the frame
+// before `frame` (so `frame` is 2 or later), presses on `frame` and releases on the next.
+struct ScriptedClick {
+  int64_t frame = 0;
+  int x = 0, y = 0;
+};
+
+// What only a window run reads (the window program, stardom-window).
+struct WindowOptions {
+  // Draw frame `screenshotAt` into `screenshotFile` (PNG) and quit; 0 plays until closed.
+  // Such a run steps at the fixed frame time of RunOptions::dt, so it is repeatable.
+  int64_t screenshotAt = 0;
+  std::filesystem::path screenshotFile;
+  // Clicks sent through SDL as a mouse would (the pointer warped, then button events).
+  std::vector<ScriptedClick> clicks;
+  int width = 1280, height = 720;
+  // A camera placed here once the first scene has loaded, over the scene's own cameras:
+  // position x, y, z, then pitch and yaw in degrees (docs' screenshots, looking round).
+  std::optional<std::array<float, 5>> view;
+  bool hideUi = false;  // draw the scene alone
 };
 
 // $XDG_DATA_HOME/stardom-street-days, else ~/.local/share/stardom-street-days.

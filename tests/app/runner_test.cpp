@@ -72,6 +72,21 @@ TEST_F(Runner, DumpsTheStateAfterTheFrames) {
   EXPECT_EQ(d["objects"][1]["position"], nlohmann::json::array({3.0, 4.0, 0.0}));
 }
 
+// Tests, bots and benchmarks start the headless runner thousands of times: what the loader
+// maps for it holds no window library (SDL2, OpenGL and their dependencies come only with the
+// window program).
+TEST_F(Runner, LoadsNoWindowLibrary) {
+  const std::string libs = (dir_ / "libs.txt").string();
+  ASSERT_EQ(std::system(("LD_TRACE_LOADED_OBJECTS=1 '" + exe_ + "' > '" + libs + "'").c_str()), 0);
+  std::ifstream in(libs);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string list = s.str();
+  EXPECT_NE(list.find("libBullet"), std::string::npos) << list;  // the list is the real one
+  for (const char* window : {"libSDL2", "libGL", "libOpenGL", "libX11", "libwayland"})
+    EXPECT_EQ(list.find(window), std::string::npos) << window << " in\n" << list;
+}
+
 TEST_F(Runner, SavedStateSurvivesTheProcess) {
   ASSERT_EQ(run("--frames 1 --pref TotalScore=300"), 0) << stderrText();
   ASSERT_EQ(run("--frames 1 --dump-state " + (dir_ / "d.json").string()), 0) << stderrText();

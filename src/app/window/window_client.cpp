@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/command_line.hpp"
 #include "app/game_setup.hpp"
 #include "app/input_script.hpp"
 #include "app/state_dump.hpp"
@@ -24,12 +25,6 @@
 
 namespace sd {
 namespace {
-
-bool displayNamed() {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-    if (const char* s = std::getenv(v); s && *s) return true;
-  return false;
-}
 
 class WindowClient {
  public:
