@@ -103,6 +103,7 @@ void ShapeGrid::Level::swap(uint32_t i, uint32_t j, std::vector<Item>& items) {
 }
 
 uint32_t ShapeGrid::Level::carry(uint32_t i, uint32_t from, uint32_t to, std::vector<Item>& items) {
+  reordered = true;
   // Upwards the entry becomes the last of its cell and the boundary above steps down over it;
   // downwards the first, and the boundary below steps up. Cells in between keep their entries.
   while (from < to) {
@@ -262,8 +263,9 @@ void ShapeGrid::remove(uint32_t slot) {
 void ShapeGrid::rebuild() {
   for (int k = 0; k < kLevels; ++k) {
     Level& level = levels_[k];
-    // A few strays cost little: they only crowd the edge cells.
-    if (level.outside > level.count / 8 + 4) fit(level, k);
+    // A few strays in a big level cost little: they only crowd the edge cells. A small level is
+    // sorted again after any change, which costs little and keeps each cell in slot order.
+    if (level.outside > level.count / 8 + 4 || (level.reordered && level.count <= kSmallLevel)) fit(level, k);
   }
 }
 
@@ -279,6 +281,7 @@ void ShapeGrid::fit(Level& level, int k) {
     maxRadius = std::max(maxRadius, item.boundRadius);
   }
   level.maxRadius = maxRadius;
+  if (level.count == 0) minX = maxX = minZ = maxZ = 0;  // one empty cell
   // A level that spans far gets wider cells rather than more of them.
   const float span = std::max(maxX - minX, maxZ - minZ);
   level.cellSize = std::max(level.nominalCell, span / static_cast<float>(kMaxCellsPerAxis - 1));
@@ -294,6 +297,7 @@ void ShapeGrid::fit(Level& level, int k) {
   level.rowLayers.assign(static_cast<size_t>(level.nz), 0);
   level.rowTags.assign(static_cast<size_t>(level.nz), 0);
   level.outside = 0;
+  level.reordered = false;
   for (Item& item : items_) {
     if (!item.live || item.level != k) continue;
     item.cell = cellOf(level, item.entry.x, item.entry.z, item.outside);

@@ -13,7 +13,8 @@
 // it keeps. A collider that comes, goes or changes cell moves in place: it is swapped across
 // the boundaries between its old and its new cell, one swap per cell in between, so the sort
 // order holds at all times and nothing is re-sorted. A level is fitted again (a counting sort
-// over its entries) only when many of them lie beyond the area it was fitted to.
+// over its entries) only when many of them lie beyond the area it was fitted to, or, when it
+// holds only a few, after any change (so a small scene finds by cell, then in slot order).
 #include <cstdint>
 #include <vector>
 
@@ -64,8 +65,9 @@ class ShapeGrid {
   void update(uint32_t slot, const WorldShape& shape);
   void setFilter(uint32_t slot, uint32_t layerBit, Tag tag, bool fixed);
   void remove(uint32_t slot);
-  // Fits again the levels where many entries lie beyond the area they were fitted to; nothing
-  // to do otherwise (the physics space calls it after each step).
+  // Fits again the levels where many entries lie beyond the area they were fitted to, and the
+  // small levels that changed; nothing to do otherwise (the physics space calls it after each
+  // step).
   void rebuild();
 
   // The overlap query's fast form: appends the owner of each collider that passes the filter
@@ -113,7 +115,8 @@ class ShapeGrid {
   static constexpr float kBaseCell = 2.0f;  // metres; each level's cells are 4 times wider
   static constexpr int kMaxCellsPerAxis = 256;
   static constexpr uint32_t kFixed = 1, kApproximate = 2;
-  static constexpr size_t kLanes = 8;  // arrays hold this many spare entries past their end
+  static constexpr size_t kLanes = 8;        // arrays hold this many spare entries past their end
+  static constexpr size_t kSmallLevel = 64;  // entries; such a level is sorted after every change
 
   struct Probe {
     Vec3 c;
@@ -131,6 +134,7 @@ class ShapeGrid {
     int nx = 1, nz = 1;
     float maxRadius = 0;
     uint32_t outside = 0;                   // entries beyond the fitted area, in the edge cells
+    bool reordered = false;                 // entries came, went or changed cell since the fit
     std::vector<uint32_t> cellStart{0, 0};  // nx * nz + 1 offsets into the entries
     // The union of the layer and tag bits of each cell's entries, and of each row's.
     std::vector<uint32_t> cellLayers{0}, cellTags{0}, rowLayers{0}, rowTags{0};
