@@ -62,8 +62,8 @@ void UsefulFunctions::start() {
   else
     log::error("UsefulFunctions on '{}': no guidance targets for level {} in 'arrowTargets'",
                gameObject().path(), level);
-  arrow = world().findWithTag("arrow");
-  arrowCar = world().findWithTag("arrowCar");
+  arrow = world().findWithTag(tags::arrow);
+  arrowCar = world().findWithTag(tags::arrowCar);
   SetArrowTarget(currentTargetIndex);
   if (level >= 0 && static_cast<size_t>(level) < vehiclePosition.size())
     ChangeVehiclePosition(vehiclePosition[static_cast<size_t>(level)].get());

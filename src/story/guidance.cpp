@@ -30,21 +30,21 @@ SD_REGISTER_COMPONENT(arrow);
 // --- the arrow zones ---------------------------------------------------------------------------
 
 void destroyarrow::onTriggerEnter(Collider& other) {
-  if (other.gameObject().compareTag("Player")) story::show(Arrow, false);
+  if (other.gameObject().compareTag(tags::Player)) story::show(Arrow, false);
 }
 
 void destroyarrow::describe(Describer<destroyarrow>& d) { SD_FIELD(d, Arrow); }
 SD_REGISTER_COMPONENT(destroyarrow);
 
 void directionarrow::onTriggerEnter(Collider& other) {
-  if (other.gameObject().compareTag("Player")) story::show(arrow_, true);
+  if (other.gameObject().compareTag(tags::Player)) story::show(arrow_, true);
 }
 
 void directionarrow::describe(Describer<directionarrow>& d) { SD_FIELD(d, arrow_); }
 SD_REGISTER_COMPONENT(directionarrow);
 
 void directionarrowdisable::onTriggerEnter(Collider& other) {
-  if (other.gameObject().compareTag("Player") || other.gameObject().name == "PlayerVehicle")
+  if (other.gameObject().compareTag(tags::Player) || other.gameObject().name == "PlayerVehicle")
     story::show(arrow_, false);
 }
 

@@ -122,7 +122,7 @@ void MoveBall::update() {
 void MoveBall::onCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject;
   if (!other) return;
-  if (other->compareTag("TrafficCar")) {
+  if (other->compareTag(tags::TrafficCar)) {
     destroyedCars.push_back(other);
     const Vec3 at = other->transform().position();
     if (GameObject* blast = BlastParticle.get()) {
@@ -139,7 +139,7 @@ void MoveBall::onCollisionEnter(const Collision& collision) {
       const Quat rotation = suv ? other->transform().rotation() : wreck->transform().rotation();
       world().destroy(spawnCopy(*wreck, at, rotation), kWreckSeconds);
     }
-  } else if (other->compareTag("Enemy") || other->compareTag("civil")) {
+  } else if (other->compareTag(tags::Enemy) || other->compareTag(tags::civil)) {
     if (ExplosionScript* e = exp.get()) e->StartExplosion();
   }
 }
