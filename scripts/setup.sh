@@ -7,6 +7,9 @@ packages=(build-essential cmake pkg-config git libgtest-dev googletest libbenchm
   libbullet-dev ccache librecast-dev libsdl2-dev libimgui-dev libstb-dev libsqlite3-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libfmt-dev fonts-dejavu-core
   python3 xvfb xauth)
+# `scripts/setup.sh --fuzz` adds what the fuzz preset needs: clang (Debian 12's is clang 14),
+# its sanitizer and libFuzzer runtimes, and the libFuzzer library.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev libfuzzer-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
