@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The CHECKs make SQLite keep the one-value-per-key and 32-bit invariants itself, so a
-// passing quick_check at open vouches for every row the loader trusts. The text is compared
+// passing integrity_check at open vouches for every row the loader trusts. The text is compared
 // verbatim against the stored schema: any other shape is not a store this code wrote. Changing
 // it therefore needs a migration, or every existing store would be moved aside.
 constexpr const char* kCreateTable =
@@ -164,9 +164,12 @@ Preferences::Connection Preferences::connect(const std::string& target, Access a
   // A store rejected below is closed again, and closing must not checkpoint its WAL into it.
   check(db, sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr));
 
-  // Validated before anything writes, so a file that is not ours is moved aside unaltered.
-  if (const std::string verdict = queryText(db, "PRAGMA quick_check"); verdict != "ok") {
-    throw OpenFailure("quick_check: " + verdict, true);
+  // Validated before anything writes, so a file that is not ours is moved aside unaltered. Not
+  // quick_check: it skips comparing the key index with the rows, and writes through an index
+  // that disagrees with them go astray (a deleted key reads back, a key is stored twice). A
+  // store of a few hundred keys is checked whole in well under a millisecond.
+  if (const std::string verdict = queryText(db, "PRAGMA integrity_check"); verdict != "ok") {
+    throw OpenFailure("integrity_check: " + verdict, true);
   }
   // Known only once the first page is read: a file or folder without write permission, or a
   // header that asks for a newer writer.

@@ -347,6 +347,19 @@ const BadStore kCorruptStores[] = {
      [](const fs::path& f) {
        writeThenTamper(f, "PRAGMA ignore_check_constraints=1; UPDATE prefs SET int_value = 4294967296");
      }},
+    {"IndexThatDisagreesWithItsRows",
+     [](const fs::path& f) {
+       // One byte of a key changed in the table's page while the key index still holds the key
+       // as written: the rows alone look sound, but a delete by key misses its row and the
+       // store reads back a key it was told to forget.
+       writeThenTamper(f, "PRAGMA journal_mode=DELETE");  // every page in the main file
+       std::string bytes = readBytes(f);
+       const size_t row = bytes.find("coins", 4096);  // page 2 is the table, page 3 its key index
+       ASSERT_LT(row, 2 * 4096u);
+       ASSERT_NE(bytes.find("coins", 2 * 4096), std::string::npos);
+       bytes[row + 4] = 'z';
+       writeBytes(f, bytes);
+     }},
     {"DamagedPage",
      [](const fs::path& f) {
        {
