@@ -106,8 +106,8 @@ void AttackTriggerC::update() {
 
   const Input& in = world().input();
   const float now = static_cast<float>(time().time);
-  for (const auto [button, chain] : {std::pair{"attack", &AttackTriggerC::attackCombo},
-                                     std::pair{"Fire3", &AttackTriggerC::attackCombo1}}) {
+  for (const auto& [button, chain] : {std::pair{"attack", &AttackTriggerC::attackCombo},
+                                      std::pair{"Fire3", &AttackTriggerC::attackCombo1}}) {
     if (!in.getButton(button) || now <= nextFire || isCasting) continue;
     if (now > nextFire + kChainExpiry) c = 0;
     if ((this->*chain).empty()) continue;

@@ -8,7 +8,6 @@
 namespace sd {
 
 void QuestManager::describe(Describer<QuestManager>& d) {
-  using Q = QuestManager;
   // Loading and counting.
   SD_FIELD(d, questId);
   SD_FIELD(d, target);

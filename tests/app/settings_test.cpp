@@ -49,7 +49,9 @@ TEST_F(SettingsFile, MissingOrBrokenGivesTheDefaultsWithOneLine) {
     EXPECT_EQ(s.width, 1280) << c.name;
     EXPECT_EQ(s.shadowQuality, 2) << c.name;
     EXPECT_TRUE(s.buttons.empty()) << c.name;
-    if (c.text) EXPECT_EQ(read(), c.text) << c.name << ": a broken file is left for the player to see";
+    if (c.text) {
+      EXPECT_EQ(read(), c.text) << c.name << ": a broken file is left for the player to see";
+    }
   }
 }
 
@@ -97,7 +99,9 @@ TEST_F(SettingsFile, SavedSettingsReadBackAndRebindTheInputMap) {
   back.applyTo(world);
   EXPECT_EQ(world.input().map().buttons.at("Jump"), s.buttons.at("Jump"));
   for (const auto& [name, keys] : shipped)
-    if (name != "Jump") EXPECT_EQ(world.input().map().buttons.at(name), keys) << name << " keeps its keys";
+    if (name != "Jump") {
+      EXPECT_EQ(world.input().map().buttons.at(name), keys) << name << " keeps its keys";
+    }
   world.input().queue({InputEvent::Kind::KeyDown, "k"});
   world.step(1.0f / 60);
   EXPECT_TRUE(world.input().getButtonDown("Jump")) << "the new key jumps";

@@ -10,7 +10,9 @@ namespace sd {
 namespace {
 
 GlTexture upload(const unsigned char* rgba, int width, int height, bool repeat = false) {
-  GlTexture t{0, width, height};
+  GlTexture t;
+  t.width = width;
+  t.height = height;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/math/vec.hpp"
@@ -34,7 +35,12 @@ struct Touch {
 struct InputEvent {
   // Focus and Pause are the application's: value 1 gains the focus or goes to the background,
   // 0 loses the focus or comes back.
-  enum class Kind { KeyDown, KeyUp, Axis, Touch, Click, Focus, Pause } kind = Kind::KeyDown;
+  enum class Kind { KeyDown, KeyUp, Axis, Touch, Click, Focus, Pause };
+
+  InputEvent() = default;
+  InputEvent(Kind k, std::string n, float v = 0) : kind(k), name(std::move(n)), value(v) {}
+
+  Kind kind = Kind::KeyDown;
   std::string name;  // key or button name, axis name, or the clicked UI object's path
   float value = 0;
   Touch touch;

@@ -153,6 +153,10 @@ TEST(Ragdoll, TwentyThrownRagdollsSettleWithoutPassingFloorOrWallAndKeepTheirJoi
   EXPECT_LT(worstExcess, 90.0f) << "a joint broke out of its limits in a landing";
   RecordProperty("worstJointExcessDegrees", std::to_string(worstExcess));
   for (const Ragdoll& d : dolls) EXPECT_LT(excess(d), 5.0f) << "a joint rests outside its limits";
+  float lowestAtRest = 1e9f;
+  for (const Ragdoll& d : dolls)
+    for (const Part& p : d.parts) lowestAtRest = std::min(lowestAtRest, bottom(p));
+  EXPECT_GT(lowestAtRest, -0.05f) << "at rest every part lies on the floor, none sunk into it";
 
   float fastest = 0, farthest = 0;
   for (const Ragdoll& d : dolls)

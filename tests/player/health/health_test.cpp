@@ -48,7 +48,9 @@ TEST(HealthPower, TheCoverDrainsTwoSecondsAfterUseAndIsReadyAbout250FramesLater)
   while (!h.isPowerUsed && frames < 400) {
     w.step();
     ++frames;
-    if (h.isPowerUsed) EXPECT_EQ(cover.fillAmount(), 0) << "ready in the first frame it is empty";
+    if (h.isPowerUsed) {
+      EXPECT_EQ(cover.fillAmount(), 0) << "ready in the first frame it is empty";
+    }
   }
   EXPECT_NEAR(frames, 252, 4);
 }

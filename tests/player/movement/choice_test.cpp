@@ -44,6 +44,12 @@ TEST(CharacterChoice, SwitchesOnTheChosenCharacterOnlyAndPointsTheCameraAndStick
   }
 }
 
+PointerEvent finger(int id) {
+  PointerEvent e;
+  e.fingerId = id;
+  return e;
+}
+
 TEST(TouchButton, HoldsItsKeyWhileAFingerPressesIt) {
   PlayerWorld w;
   GameObject& b = w.world.createObject("PunchButton");
@@ -51,10 +57,10 @@ TEST(TouchButton, HoldsItsKeyWhileAFingerPressesIt) {
   auto& button = b.addComponent<TouchButton>();
   button.key = "j";
   w.step();
-  button.pointerDown(PointerEvent{3});
+  button.pointerDown(finger(3));
   w.step();
   EXPECT_TRUE(w.world.input().getButton("attack"));
-  button.pointerUp(PointerEvent{4}, true);
+  button.pointerUp(finger(4), true);
   w.step();
   EXPECT_TRUE(w.world.input().getButton("attack")) << "another finger's lift";
   button.pointerCancel();

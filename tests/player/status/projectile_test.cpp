@@ -28,7 +28,7 @@ TEST(ProjectileRoll, VarianceFifteenOnAttackFiveDealsTwelveToTwentySeven) {
 }
 
 TEST(ProjectileRoll, VarianceIsClampedAtStart) {
-  for (const auto [given, clamped] :
+  for (const auto& [given, clamped] :
        {std::pair{0, 1}, std::pair{-5, 1}, std::pair{150, 100}, std::pair{40, 40}}) {
     FightWorld w;
     ProjectileStatus& p = w.projectile("Player", {0, 50, 0});
@@ -103,7 +103,9 @@ TEST(ProjectileHit, ALandedHitShowsItsPopupSparksKnocksBackAndGoes) {
     EXPECT_EQ(display.targetName, "Thug");
     EXPECT_EQ(display.shownHealth(), status.health);
     EXPECT_EQ(!shot, !penetrate);
-    if (penetrate) EXPECT_EQ(p.popDamage, std::to_string(rolled - 10));
+    if (penetrate) {
+      EXPECT_EQ(p.popDamage, std::to_string(rolled - 10));
+    }
     w.seconds(0.6);
     EXPECT_EQ(w.world.find("Popup(Clone)"), nullptr) << "the popup removes itself";
   }
