@@ -6,6 +6,7 @@
 namespace sd {
 
 void TouchButton::awake() {
+  PointerTarget::awake();  // registers it with its rectangle, where touches find it
   onPress.bind(gameObject());
   onRelease.bind(gameObject());
 }

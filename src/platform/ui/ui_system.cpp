@@ -232,18 +232,29 @@ void UiSystem::dispatchClicks() {
   for (const std::string& path : world_.input().clicks()) {
     GameObject* o = world_.findByPath(path);
     Button* b = o ? o->getComponent<Button>() : nullptr;
+    // Any other touch control (a held button, a stick) takes the click as a tap on its middle.
+    PointerTarget* t = b ? b : o ? o->getComponent<PointerTarget>() : nullptr;
     const char* why = !o                              ? "no such object"
-                      : !b                            ? "no button there"
+                      : !t                            ? "no button there"
                       : !o->activeInHierarchy()       ? "the button is inactive"
-                      : !b->enabled()                 ? "the button is disabled"
-                      : !b->interactable              ? "the button is not interactable"
-                      : !b->rectTransform().laidOut() ? "the button is not on a shown canvas"
+                      : !t->enabled()                 ? "the button is disabled"
+                      : b && !b->interactable         ? "the button is not interactable"
+                      : !t->acceptsPointer()          ? "the button takes no touch now"
+                      : !t->rectTransform().laidOut() ? "the button is not on a shown canvas"
                                                       : nullptr;
     if (why) {
       log::warn("click on '{}': {}; nothing happens", path, why);
       continue;
     }
-    b->click();
+    if (b) {
+      b->click();
+      continue;
+    }
+    PointerEvent e;
+    e.fingerId = kClickFinger;
+    e.position = e.pressPosition = t->rectTransform().screenRect().center();
+    t->pointerDown(e);
+    t->pointerUp(e, true);  // destruction waits for the frame's end: `t` is still there
   }
 }
 

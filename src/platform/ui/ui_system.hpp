@@ -90,7 +90,10 @@ class UiSystem : public Subsystem {
   void release(Finger& f, const Touch& t);
   void cancel(Finger& f);
   PointerEvent event(Finger& f, const Touch& t);
+  // Clicks by path; a control that is not a Button gets a tap by a finger of this id, which no
+  // screen hands out.
   void dispatchClicks();
+  static constexpr int kClickFinger = 1 << 20;
 
   World& world_;
   std::unordered_map<const Transform*, RectTransform*> rects_;

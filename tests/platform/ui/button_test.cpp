@@ -162,6 +162,44 @@ TEST(ButtonBindings, ListenersAddedByCodeRunAfterTheSceneBindings) {
   EXPECT_EQ(s.probe->count, 3);
 }
 
+// A touch control that is not a Button (a held button, a stick): what reaches it.
+class TapProbe : public PointerTarget {
+ public:
+  void pointerDown(const PointerEvent& e) override { events.push_back({'d', e.fingerId, e.position, true}); }
+  void pointerUp(const PointerEvent& e, bool over) override {
+    events.push_back({'u', e.fingerId, e.position, over});
+  }
+  struct Event {
+    char kind;
+    int finger;
+    Vec2 at;
+    bool over;
+  };
+  std::vector<Event> events;
+};
+
+TEST(ButtonClicks, ByPathAnotherTouchControlIsTappedOnItsMiddle) {
+  UiWorld w;
+  log::Capture capture;
+  Canvas& c = w.canvas("Hud");
+  RectTransform& r = w.element("Hold", c, {100, -50}, {80, 60});
+  auto& probe = r.gameObject().addComponent<TapProbe>();
+  w.step();
+  w.click("Hud/Hold");
+  ASSERT_EQ(probe.events.size(), 2u) << "pressed and let go in the same frame";
+  EXPECT_EQ(probe.events[0].kind, 'd');
+  EXPECT_EQ(probe.events[1].kind, 'u');
+  EXPECT_TRUE(probe.events[1].over);
+  EXPECT_EQ(probe.events[0].finger, probe.events[1].finger);
+  EXPECT_EQ(probe.events[0].at, (Vec2{740, 310})) << "at its middle, in screen pixels";
+  EXPECT_TRUE(capture.lines().empty());
+
+  probe.setEnabled(false);
+  w.click("Hud/Hold");
+  EXPECT_EQ(probe.events.size(), 2u);
+  EXPECT_TRUE(capture.contains("disabled"));
+}
+
 TEST(ButtonClicks, LaterCanvasesAndSiblingsCoverEarlierOnes) {
   UiWorld w;
   int front = 0, back = 0;
