@@ -1,7 +1,9 @@
 #include "vehicles/explosion.hpp"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "enemies/ai_set.hpp"
 #include "platform/actionkit/spawn.hpp"
@@ -9,6 +11,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/character_figures.hpp"
 #include "scripting/dogsactive.hpp"
 
 namespace sd {
@@ -47,10 +50,18 @@ void ExplosionScript::knockDown(Collider& person, const GameObject* ragdoll, std
   Enemies(world()).push_back(&person);
   const Vec3 at = o.transform().position();
   const Quat facing = o.transform().rotation();
-  o.setActive(false);
-  if (!ragdoll) return;
+  const CharacterModel* look = o.getComponentInChildren<CharacterModel>();
+  std::string model = look ? look->model : std::string{};
+  if (!ragdoll) {
+    o.setActive(false);
+    return;
+  }
   GameObject& copy = spawnCopy(*ragdoll, at, facing);
   destroyRag(world()).push_back(&copy);
+  // The ragdoll wears the figure of the person it stands for.
+  if (auto* figure = copy.getComponent<RagdollFigure>(); figure && !model.empty())
+    figure->model = std::move(model);
+  o.setActive(false);
   // The ragdoll's push is shared by all its parts by their mass: pushed at its first body alone,
   // a joined ragdoll tears its joints apart in the first step, and ends up with the same speed.
   const std::vector<Rigidbody*> parts = copy.getComponentsInChildren<Rigidbody>();

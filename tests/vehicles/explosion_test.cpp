@@ -6,6 +6,7 @@
 #include "enemies/ai_set.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/character_figures.hpp"
 #include "player/character_status.hpp"
 #include "vehicle_fixture.hpp"
 
@@ -34,6 +35,9 @@ struct BlastWorld : VehicleWorld {
     torso.transform().setLocalPosition({0, 1, 0});
     torso.addComponent<BoxCollider>().size = {0.5f, 0.8f, 0.3f};
     torso.addComponent<Rigidbody>().mass = 20;
+    auto& figure = r.addComponent<RagdollFigure>();
+    figure.model = "Bystander0";
+    figure.torso = &torso;
     r.setActive(false);
     return r;
   }
@@ -80,6 +84,9 @@ TEST(Explosion, AGangsterInsideTheRadiusBecomesAThrownRagdollAndOneOutsideIsUnto
 TEST(Explosion, ABystanderGetsItsRagdollWhichGoesAt8_4sBeforeItStandsAgainAt8_5s) {
   BlastWorld w;
   GameObject& father = w.person("MaleCiv", "civil", {5, 1, 0});
+  GameObject& look = w.object("Model");
+  look.transform().setParent(&father.transform(), false);
+  look.addComponent<CharacterModel>().model = "Teacher";
   GameObject& stranger = w.person("Passer", "civil", {-5, 1, 0});
   GameObject& gangster = w.person("Gangster", "Enemy", {0, 1, 6});
   w.step(2);
@@ -90,6 +97,8 @@ TEST(Explosion, ABystanderGetsItsRagdollWhichGoesAt8_4sBeforeItStandsAgainAt8_5s
   const Rigidbody* thrown = ExplosionScript::destroyRag(w.world).front()->getComponentInChildren<Rigidbody>();
   EXPECT_GT(thrown->velocity().x, 5) << "near the centre: thrown hard";
   EXPECT_GT(thrown->velocity().y, 2) << "and upwards";
+  EXPECT_EQ(ExplosionScript::destroyRag(w.world).front()->getComponent<RagdollFigure>()->model, "Teacher")
+      << "drawn as the person it stands for";
   EXPECT_FALSE(stranger.activeSelf()) << "hidden and recorded, with no ragdoll of its name";
   EXPECT_EQ(ExplosionScript::Enemies(w.world).size(), 3u);
   w.seconds(8.38);  // 8.42 s after the start

@@ -7,27 +7,26 @@ from scene_tools import comp, rect, ref
 
 ORDER = 96
 
-# The ragdoll templates by the names the explosion gives them, with their look.
+# The ragdoll templates by the names the explosion gives them, with the figure each wears
+# when the person knocked down has none of its own.
 RAGDOLLS = {
-    "badguyRagdoll": (0.15, 0.15, 0.18),
-    "badGirlRagdoll": (0.45, 0.12, 0.25),
-    "civilFemaleRagDoll": (0.85, 0.55, 0.6),
-    "civilFatherRagDoll": (0.3, 0.4, 0.6),
-    "civilMotherRagDoll": (0.6, 0.5, 0.3),
+    "badguyRagdoll": "GangMember",
+    "badGirlRagdoll": "Robber",
+    "civilFemaleRagDoll": "Bystander1",
+    "civilFatherRagDoll": "Bystander0",
+    "civilMotherRagDoll": "Bystander2",
 }
-SKIN = [0.87, 0.7, 0.58, 1]
 
 
-def ragdoll(s, parent, name, colour):
+def ragdoll(s, parent, name, model):
     """Ten boxes joined at the neck, shoulders and hips (cone-twist) and elbows and knees
-    (hinges), feet at the origin; the torso first, as the explosion throws the first body."""
+    (hinges), feet at the origin; the torso first, as the explosion throws the first body.
+    Drawn as a figure posed by the boxes (RagdollFigure), not as the boxes themselves."""
     root = s.obj(name, parent)
-    cloth = list(colour) + [1]
 
-    def part(pname, at, size, mass, c):
+    def part(pname, at, size, mass):
         return s.obj(pname, root, position=at, scale=size, components=[
-            comp("BoxCollider"), comp("Rigidbody", mass=mass, angularDrag=0.3),
-            comp("MeshRenderer", shape="Box", color=c)])
+            comp("BoxCollider"), comp("Rigidbody", mass=mass, angularDrag=0.3)])
 
     def cone(child, parent_part, anchor, axis, swing, twist):
         s.add_component(child, comp("ConeTwistJoint", connectedBody=ref(parent_part), anchor=anchor, axis=axis,
@@ -37,19 +36,24 @@ def ragdoll(s, parent, name, colour):
         s.add_component(child, comp("HingeJoint", connectedBody=ref(parent_part), anchor=anchor, axis=[1, 0, 0],
                                     lowLimit=low, highLimit=high))
 
-    torso = part("Torso", (0, 1.15, 0), (0.36, 0.6, 0.22), 15, cloth)
-    head = part("Head", (0, 1.6, 0), (0.22, 0.22, 0.22), 4, SKIN)
+    torso = part("Torso", (0, 1.15, 0), (0.36, 0.6, 0.22), 15)
+    head = part("Head", (0, 1.6, 0), (0.22, 0.22, 0.22), 4)
     # Anchors are in the child's own frame, which is scaled by its size: half a unit is its end.
     cone(head, torso, [0, -0.5, 0], [0, 1, 0], 30, 30)
+    limbs = {}
     for side, label in ((-1, "L"), (1, "R")):
-        upper_arm = part("UpperArm" + label, (0.26 * side, 1.27, 0), (0.1, 0.3, 0.1), 2, cloth)
+        upper_arm = part("UpperArm" + label, (0.26 * side, 1.27, 0), (0.1, 0.3, 0.1), 2)
         cone(upper_arm, torso, [0, 0.5, 0], [0, -1, 0], 70, 30)
-        lower_arm = part("LowerArm" + label, (0.26 * side, 0.97, 0), (0.09, 0.3, 0.09), 1.5, SKIN)
+        lower_arm = part("LowerArm" + label, (0.26 * side, 0.97, 0), (0.09, 0.3, 0.09), 1.5)
         hinge(lower_arm, upper_arm, [0, 0.5, 0], -130, 0)
-        upper_leg = part("UpperLeg" + label, (0.1 * side, 0.64, 0), (0.14, 0.42, 0.14), 6, [0.2, 0.2, 0.25, 1])
+        upper_leg = part("UpperLeg" + label, (0.1 * side, 0.64, 0), (0.14, 0.42, 0.14), 6)
         cone(upper_leg, torso, [0, 0.5, 0], [0, -1, 0], 60, 20)
-        lower_leg = part("LowerLeg" + label, (0.1 * side, 0.22, 0), (0.12, 0.42, 0.12), 4, [0.2, 0.2, 0.25, 1])
+        lower_leg = part("LowerLeg" + label, (0.1 * side, 0.22, 0), (0.12, 0.42, 0.12), 4)
         hinge(lower_leg, upper_leg, [0, 0.5, 0], 0, 130)
+        limbs.update({"upperArm" + label: ref(upper_arm), "lowerArm" + label: ref(lower_arm),
+                      "upperLeg" + label: ref(upper_leg), "lowerLeg" + label: ref(lower_leg)})
+    s.add_component(root, comp("RagdollFigure", model=model, height=1.8, torso=ref(torso), head=ref(head),
+                               **limbs))
     return root
 
 
@@ -86,8 +90,8 @@ def build(s, city):
 
     # --- templates: ragdolls, wrecks, the blast ----------------------------------------------
     templates = s.obj("TransformationTemplates", group, active=False)
-    dolls = {name: ragdoll(s, templates, name.replace("RagDoll", "Ragdoll"), colour)
-             for name, colour in RAGDOLLS.items()}
+    dolls = {name: ragdoll(s, templates, name.replace("RagDoll", "Ragdoll"), model)
+             for name, model in RAGDOLLS.items()}
     car_wreck = wreck(s, templates, "CarWreck", 4.2, [0.25, 0.22, 0.2, 1])
     suv_wreck = wreck(s, templates, "SuvWreck", 4.8, [0.22, 0.24, 0.2, 1])
     blast = s.obj("Blast", group, active=False, scale=(5, 5, 5),

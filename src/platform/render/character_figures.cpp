@@ -24,6 +24,31 @@ void CharacterModel::onDisable() {
 
 SD_REGISTER_COMPONENT(CharacterModel);
 
+void RagdollFigure::describe(Describer<RagdollFigure>& d) {
+  SD_FIELD(d, model);
+  SD_FIELD(d, height);
+  SD_FIELD(d, torso);
+  SD_FIELD(d, head);
+  SD_FIELD(d, upperArmL);
+  SD_FIELD(d, lowerArmL);
+  SD_FIELD(d, upperArmR);
+  SD_FIELD(d, lowerArmR);
+  SD_FIELD(d, upperLegL);
+  SD_FIELD(d, lowerLegL);
+  SD_FIELD(d, upperLegR);
+  SD_FIELD(d, lowerLegR);
+}
+
+void RagdollFigure::onEnable() {
+  if (auto* s = world().system<RenderScene>()) s->add(*this);
+}
+
+void RagdollFigure::onDisable() {
+  if (scene_) scene_->remove(*this);
+}
+
+SD_REGISTER_COMPONENT(RagdollFigure);
+
 const FigureLibrary& CharacterFigures::library(World& world) {
   if (!loaded_) {
     library_.load(world.content());
@@ -86,6 +111,41 @@ FigurePose CharacterFigures::pose(const Animation& a) {
   return p;
 }
 
+FigurePose CharacterFigures::pose(const RagdollFigure& r) {
+  const GameObject* torso = r.torso.get();
+  if (!torso) return {};
+  // Every part relative to the torso, which the figure is laid along.
+  const Quat toTorso = torso->transform().rotation().inverse();
+  auto relative = [&](const Handle<GameObject>& part, Quat atRest) {
+    const GameObject* o = part.get();
+    return o ? toTorso * o->transform().rotation() : atRest;
+  };
+  FigurePartRotations parts;
+  parts.head = relative(r.head, Quat::identity());
+  // A missing upper part hangs at rest, and its lower part with it.
+  parts.upperArm = {relative(r.upperArmL, Quat::identity()), relative(r.upperArmR, Quat::identity())};
+  parts.lowerArm = {relative(r.lowerArmL, parts.upperArm[0]), relative(r.lowerArmR, parts.upperArm[1])};
+  parts.upperLeg = {relative(r.upperLegL, Quat::identity()), relative(r.upperLegR, Quat::identity())};
+  parts.lowerLeg = {relative(r.lowerLegL, parts.upperLeg[0]), relative(r.lowerLegR, parts.upperLeg[1])};
+  return figurePoseFromParts(parts);
+}
+
+void CharacterFigures::draw(RenderList& list, const FigureLibrary& lib, RagdollFigure& r) {
+  const GameObject* torso = r.torso.get();
+  if (!torso || r.height <= 0) return;
+  if (!r.looked_ || r.resolvedName_ != r.model) {
+    r.resolvedName_ = r.model;
+    r.resolved_ = lib.model(r.model);
+    r.looked_ = true;
+  }
+  const FigureModel& model =
+      r.resolved_ ? *r.resolved_ : lib.modelForTag(r.gameObject().tag, r.gameObject().id().index);
+  const float scale = r.height / model.height;
+  const Transform& t = torso->transform();
+  const Vec3 feet = t.position() - t.rotation() * Vec3{0, figureTorsoCentre(model.height) * scale, 0};
+  addFigure(list, model, pose(r), feet, t.rotation(), scale);
+}
+
 void CharacterFigures::draw(RenderList& list, const FigureModel& model, const FigurePose& pose,
                             const GameObject& o) {
   const Transform& t = o.transform();
@@ -95,12 +155,13 @@ void CharacterFigures::draw(RenderList& list, const FigureModel& model, const Fi
 void CharacterFigures::add(RenderList& list, World& world) {
   const auto* scene = world.system<RenderScene>();
   const auto* animation = world.system<AnimationSystem>();
-  const bool any =
-      (scene && !scene->characterModels().empty()) || (animation && !animation->animators().empty());
+  const bool any = (scene && (!scene->characterModels().empty() || !scene->ragdollFigures().empty())) ||
+                   (animation && !animation->animators().empty());
   if (!any) return;  // the library is read once there is a character to draw
   const FigureLibrary& lib = library(world);
   claimed_.clear();
   if (scene) {
+    for (RagdollFigure* r : scene->ragdollFigures()) draw(list, lib, *r);
     for (CharacterModel* m : scene->characterModels()) {
       if (!m->looked_) {
         m->animator_ = m->gameObject().getComponent<Animator>();

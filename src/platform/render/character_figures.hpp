@@ -6,7 +6,8 @@
 //
 // Who is drawn: every enabled Animator's object, and every object with a CharacterModel (which
 // also picks the model; without one the tag does: the player, enemies, allies, bystanders).
-// Feet at the object's position, facing its forward, sized by its vertical scale.
+// Feet at the object's position, facing its forward, sized by its vertical scale. Ragdolls with
+// a RagdollFigure are drawn posed by their parts.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,34 @@ class CharacterModel : public Component {
   std::string resolvedName_;
 };
 
+// Scene data: a ragdoll drawn as a character's figure instead of its bodies' boxes. Its ten
+// parts are bodies of their own, joined by the physics; every frame the figure takes the pose
+// their rotations give (figurePoseFromParts), laid where the torso lies and sized to the height
+// the parts were built for. Parts that are gone or not set leave their limb at rest.
+class RagdollFigure : public Component {
+ public:
+  std::string model;               // of content/figures/models.json; empty or unknown: by the tag
+  float height = 1.8f;             // metres, feet to the top of the head, of the figure the parts make
+  Handle<GameObject> torso, head;  // the torso stands for the hips and the chest
+  Handle<GameObject> upperArmL, lowerArmL, upperArmR, lowerArmR;
+  Handle<GameObject> upperLegL, lowerLegL, upperLegR, lowerLegR;
+
+  static void describe(Describer<RagdollFigure>& d);
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  RenderScene* scene_ = nullptr;
+  size_t listIndex_ = 0;
+  friend class RenderScene;
+  friend class CharacterFigures;
+  const FigureModel* resolved_ = nullptr;
+  std::string resolvedName_;
+  bool looked_ = false;
+};
+
 class CharacterFigures {
  public:
   void add(RenderList& list, World& world);
@@ -56,12 +85,15 @@ class CharacterFigures {
   // The pose an animator shows now, over its layers (exposed for the tests and the inspector).
   FigurePose pose(const Animator& animator);
   FigurePose pose(const Animation& animation);
+  // The pose a ragdoll's parts give now.
+  static FigurePose pose(const RagdollFigure& ragdoll);
   const FigureLibrary& library(World& world);
 
  private:
   const FigureClip* clipFor(const void* key, std::string_view name);
   FigurePose layerPose(const Animator& a, int layer);
   void draw(RenderList& list, const FigureModel& model, const FigurePose& pose, const GameObject& o);
+  void draw(RenderList& list, const FigureLibrary& lib, RagdollFigure& ragdoll);
 
   FigureLibrary library_;
   bool loaded_ = false;

@@ -119,12 +119,94 @@ FigurePose FigureClip::sample(float normalizedTime) const {
   return out;
 }
 
+namespace {
+// Proportions of a figure, as fractions of its height.
+constexpr float kUpperLeg = 0.245f, kLowerLeg = 0.235f, kFoot = 0.04f, kTorso = 0.30f, kPelvisDrop = 0.05f;
+constexpr float kHips = kUpperLeg + kLowerLeg + kFoot;
+
+float wrap180(float deg) {
+  deg = std::fmod(deg + 180.0f, 360.0f);
+  if (deg < 0) deg += 360.0f;
+  return deg - 180.0f;
+}
+float degrees(float radians) { return radians * kRad2Deg; }
+
+// Yaw and pitch of a rotation Y(yaw) * X(pitch), read from where it turns the forward axis.
+void yawPitch(Quat r, float& yaw, float& pitch) {
+  const Vec3 f = r * Vec3::forward();
+  yaw = degrees(std::atan2(f.x, f.z));
+  pitch = degrees(std::asin(std::clamp(-f.y, -1.0f, 1.0f)));
+}
+// Swing forward and out of a limb turned by Z(side * out) * X(-forward), read from where it
+// turns the limb's length (-Y).
+void swing(Quat r, float side, float& forward, float& out) {
+  const Vec3 d = r * Vec3{0, -1, 0};
+  forward = degrees(std::asin(std::clamp(d.z, -1.0f, 1.0f)));
+  out = side * degrees(std::atan2(d.x, -d.y));
+}
+// The bend about X of the lower part of a limb, in its upper part's frame: positive bends the
+// lower part towards +Z (an elbow) when `towardsFront`, towards -Z (a knee) otherwise.
+float bend(Quat upper, Quat lower, bool towardsFront) {
+  const Vec3 e = upper.inverse() * (lower * Vec3{0, -1, 0});
+  return degrees(std::atan2(towardsFront ? e.z : -e.z, -e.y));
+}
+}  // namespace
+
+FigurePartRotations figurePartRotations(const FigurePose& pose) {
+  using C = FigureChannel;
+  FigurePartRotations r;
+  r.hips = aboutY(pose[C::RootYaw]) * aboutX(pose[C::RootPitch]) * aboutZ(pose[C::RootRoll]);
+  r.chest = r.hips * aboutY(pose[C::SpineYaw]) * aboutX(pose[C::SpinePitch]);
+  r.head = r.chest * aboutY(pose[C::HeadYaw]) * aboutX(pose[C::HeadPitch]);
+  for (int i = 0; i < 2; ++i) {
+    const bool right = i == 1;
+    const float s = right ? 1.0f : -1.0f;
+    r.upperArm[i] = r.chest * aboutZ(s * pose[right ? C::ArmOutR : C::ArmOutL]) *
+                    aboutX(-pose[right ? C::ShoulderR : C::ShoulderL]);
+    r.lowerArm[i] = r.upperArm[i] * aboutX(-pose[right ? C::ElbowR : C::ElbowL]);
+    r.upperLeg[i] =
+        r.hips * aboutZ(s * pose[right ? C::LegOutR : C::LegOutL]) * aboutX(-pose[right ? C::HipR : C::HipL]);
+    r.lowerLeg[i] = r.upperLeg[i] * aboutX(pose[right ? C::KneeR : C::KneeL]);
+  }
+  return r;
+}
+
+FigurePose figurePoseFromParts(const FigurePartRotations& parts) {
+  using C = FigureChannel;
+  FigurePose p;
+  // The hips turn Y(yaw) * X(pitch) * Z(roll): the scene's Euler order.
+  const Vec3 root = parts.hips.eulerAngles();
+  p[C::RootPitch] = wrap180(root.x);
+  p[C::RootYaw] = wrap180(root.y);
+  p[C::RootRoll] = wrap180(root.z);
+  yawPitch(parts.hips.inverse() * parts.chest, p[C::SpineYaw], p[C::SpinePitch]);
+  yawPitch(parts.chest.inverse() * parts.head, p[C::HeadYaw], p[C::HeadPitch]);
+  for (int i = 0; i < 2; ++i) {
+    const bool right = i == 1;
+    const float s = right ? 1.0f : -1.0f;
+    swing(parts.chest.inverse() * parts.upperArm[i], s, p[right ? C::ShoulderR : C::ShoulderL],
+          p[right ? C::ArmOutR : C::ArmOutL]);
+    swing(parts.hips.inverse() * parts.upperLeg[i], s, p[right ? C::HipR : C::HipL],
+          p[right ? C::LegOutR : C::LegOutL]);
+  }
+  // The lower parts bend from the upper parts as drawn, without the twist they may carry.
+  const FigurePartRotations drawn = figurePartRotations(p);
+  for (int i = 0; i < 2; ++i) {
+    const bool right = i == 1;
+    p[right ? C::ElbowR : C::ElbowL] = bend(drawn.upperArm[i], parts.lowerArm[i], true);
+    p[right ? C::KneeR : C::KneeL] = bend(drawn.upperLeg[i], parts.lowerLeg[i], false);
+  }
+  return p;
+}
+
+float figureTorsoCentre(float height) { return (kHips + (kTorso - kPelvisDrop) / 2) * height; }
+
 void addFigure(RenderList& list, const FigureModel& m, const FigurePose& pose, Vec3 feet, Quat facing,
                float scale) {
   using C = FigureChannel;
   const float H = m.height, b = m.build;
-  const float upperLeg = 0.245f * H, lowerLeg = 0.235f * H, footHeight = 0.04f * H;
-  const float torso = 0.30f * H, neck = 0.03f * H, headHeight = 0.125f * H, headWidth = 0.11f * H;
+  const float upperLeg = kUpperLeg * H, lowerLeg = kLowerLeg * H, footHeight = kFoot * H;
+  const float torso = kTorso * H, neck = 0.03f * H, headHeight = 0.125f * H, headWidth = 0.11f * H;
   const float torsoWidth = 0.2f * H * b, torsoDepth = 0.11f * H * b;
   const float upperArm = 0.17f * H, lowerArm = 0.17f * H, arm = 0.05f * H * b, leg = 0.07f * H * b;
 
@@ -132,10 +214,10 @@ void addFigure(RenderList& list, const FigureModel& m, const FigurePose& pose, V
     list.add(shape, feet + facing * centre * scale, facing * rotation, size * scale, colour);
   };
   const Vec3 hips{0, upperLeg + lowerLeg + footHeight + pose[C::RootY], 0};
-  const Quat root = aboutY(pose[C::RootYaw]) * aboutX(pose[C::RootPitch]) * aboutZ(pose[C::RootRoll]);
-  const Quat spine = root * aboutY(pose[C::SpineYaw]) * aboutX(pose[C::SpinePitch]);
-  const Quat head = spine * aboutY(pose[C::HeadYaw]) * aboutX(pose[C::HeadPitch]);
+  const FigurePartRotations r = figurePartRotations(pose);
+  const Quat root = r.hips, spine = r.chest, head = r.head;
 
+  // The pelvis reaches kPelvisDrop below the hips, the chest from 0.07 above them to the shoulders.
   part(MeshShape::Box, hips + root * Vec3{0, 0.01f * H, 0}, root, {torsoWidth * 0.92f, 0.12f * H, torsoDepth},
        m.trousers);
   part(MeshShape::Box, hips + spine * Vec3{0, 0.07f * H + (torso - 0.07f * H) / 2, 0}, spine,
@@ -154,24 +236,19 @@ void addFigure(RenderList& list, const FigureModel& m, const FigurePose& pose, V
     part(MeshShape::Cylinder, headCentre + head * Vec3{0, 0.5f * headHeight, -0.02f * headWidth}, head,
          {headWidth * 1.15f, 0.12f * headHeight, headWidth * 1.2f}, m.hat);
 
-  for (int side : {-1, 1}) {  // -1 left (towards -X), 1 right
-    const bool right = side > 0;
-    const float s = static_cast<float>(side);
+  for (int i = 0; i < 2; ++i) {  // 0 left (towards -X), 1 right
+    const float s = i == 1 ? 1.0f : -1.0f;
     // Arms hang from the top corners of the torso.
     const Vec3 shoulder = hips + spine * Vec3{s * (torsoWidth + arm) / 2, torso - 0.03f * H, 0};
-    const Quat upper = spine * aboutZ(s * pose[right ? C::ArmOutR : C::ArmOutL]) *
-                       aboutX(-pose[right ? C::ShoulderR : C::ShoulderL]);
+    const Quat upper = r.upperArm[i], lower = r.lowerArm[i];
     const Vec3 elbow = shoulder + upper * Vec3{0, -upperArm, 0};
-    const Quat lower = upper * aboutX(-pose[right ? C::ElbowR : C::ElbowL]);
     part(MeshShape::Box, shoulder + upper * Vec3{0, -upperArm / 2, 0}, upper, {arm, upperArm, arm}, m.shirt);
     part(MeshShape::Box, elbow + lower * Vec3{0, -lowerArm / 2, 0}, lower,
          {arm * 0.85f, lowerArm, arm * 0.85f}, m.skin);
 
     const Vec3 hip = hips + root * Vec3{s * 0.055f * H * b, 0, 0};
-    const Quat thigh =
-        root * aboutZ(s * pose[right ? C::LegOutR : C::LegOutL]) * aboutX(-pose[right ? C::HipR : C::HipL]);
+    const Quat thigh = r.upperLeg[i], shin = r.lowerLeg[i];
     const Vec3 knee = hip + thigh * Vec3{0, -upperLeg, 0};
-    const Quat shin = thigh * aboutX(pose[right ? C::KneeR : C::KneeL]);
     const Vec3 ankle = knee + shin * Vec3{0, -lowerLeg, 0};
     part(MeshShape::Box, hip + thigh * Vec3{0, -upperLeg / 2, 0}, thigh, {leg, upperLeg, leg}, m.trousers);
     part(MeshShape::Box, knee + shin * Vec3{0, -lowerLeg / 2, 0}, shin, {leg * 0.85f, lowerLeg, leg * 0.85f},

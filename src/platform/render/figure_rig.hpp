@@ -88,6 +88,22 @@ struct FigureModel {
 void addFigure(RenderList& list, const FigureModel& model, const FigurePose& pose, Vec3 feet, Quat facing,
                float scale);
 
+// The rotations of a figure's parts relative to its facing; index 0 of a pair is the left.
+// At rest every one is the identity; limbs hang along -Y from their joint.
+struct FigurePartRotations {
+  Quat hips, chest, head;
+  std::array<Quat, 2> upperArm, lowerArm, upperLeg, lowerLeg;
+};
+FigurePartRotations figurePartRotations(const FigurePose& pose);
+// The pose that puts the parts as near as the figure's joints allow to the given rotations: the
+// inverse of figurePartRotations for every pose with pitches and swings inside ±90 degrees. A
+// twist of a limb about its own length, which a figure's joints cannot show, is dropped, and an
+// elbow or knee bends in the plane its upper part gives it. Ragdolls are drawn with this.
+FigurePose figurePoseFromParts(const FigurePartRotations& parts);
+// Height above the feet of the middle of the torso with the hips, at rest, for a model of
+// height `height` (a ragdoll's torso body stands for both).
+float figureTorsoCentre(float height);
+
 // The clip a state of that name shows, by the words in it ("Run" and "fastRun" run, "attack2"
 // punches, "Death" dies...), for states whose clip the library does not have by name.
 std::string_view clipForState(std::string_view stateName);

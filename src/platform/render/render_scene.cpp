@@ -32,6 +32,8 @@ void RenderScene::add(Light& l) { addTo(lights_, l); }
 void RenderScene::remove(Light& l) { removeFrom(lights_, l); }
 void RenderScene::add(CharacterModel& m) { addTo(characterModels_, m); }
 void RenderScene::remove(CharacterModel& m) { removeFrom(characterModels_, m); }
+void RenderScene::add(RagdollFigure& r) { addTo(ragdollFigures_, r); }
+void RenderScene::remove(RagdollFigure& r) { removeFrom(ragdollFigures_, r); }
 
 const Light* RenderScene::sun() const {
   for (const Light* l : lights_)

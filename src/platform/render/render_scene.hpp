@@ -1,7 +1,7 @@
 #pragma once
-// What there is to draw: every enabled MeshRenderer, Light and CharacterModel of active objects, kept in
-// lists as they are enabled and disabled, so the renderer never searches the scene.
-// Order inside a list is not meaningful (removal swaps the last entry in).
+// What there is to draw: every enabled MeshRenderer, Light, CharacterModel and RagdollFigure of active
+// objects, kept in lists as they are enabled and disabled, so the renderer never searches the scene. Order
+// inside a list is not meaningful (removal swaps the last entry in).
 #include <vector>
 
 #include "platform/core/subsystem.hpp"
@@ -11,6 +11,7 @@ namespace sd {
 class MeshRenderer;
 class Light;
 class CharacterModel;
+class RagdollFigure;
 
 class RenderScene : public Subsystem {
  public:
@@ -25,6 +26,9 @@ class RenderScene : public Subsystem {
   const std::vector<CharacterModel*>& characterModels() const { return characterModels_; }
   void add(CharacterModel& m);
   void remove(CharacterModel& m);
+  const std::vector<RagdollFigure*>& ragdollFigures() const { return ragdollFigures_; }
+  void add(RagdollFigure& r);
+  void remove(RagdollFigure& r);
 
  private:
   template <class T>
@@ -35,6 +39,7 @@ class RenderScene : public Subsystem {
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
   std::vector<CharacterModel*> characterModels_;
+  std::vector<RagdollFigure*> ragdollFigures_;
 };
 
 }  // namespace sd

@@ -157,6 +157,146 @@ TEST(CharacterFigures, AnAnimatorShowsItsStateAndBlendsItsCrossFade) {
       << "the walk moves the figure from frame to frame";
 }
 
+TEST(FigureParts, APoseIsReadBackFromThePartsItTurns) {
+  auto make = [](std::initializer_list<std::pair<C, float>> channels) {
+    FigurePose p;
+    for (const auto& [c, v] : channels) p[c] = v;
+    return p;
+  };
+  const FigurePose cases[] = {
+      {},
+      make({{C::ShoulderL, 80}, {C::ElbowL, 100}, {C::ShoulderR, -40}, {C::ArmOutR, 70}, {C::ElbowR, 20}}),
+      make({{C::HipL, 85},
+            {C::KneeL, 120},
+            {C::HipR, -30},
+            {C::LegOutR, 35},
+            {C::KneeR, 10},
+            {C::LegOutL, -15}}),
+      make({{C::RootPitch, -70},
+            {C::RootYaw, 120},
+            {C::RootRoll, 25},
+            {C::SpinePitch, 30},
+            {C::SpineYaw, -20},
+            {C::HeadPitch, -45},
+            {C::HeadYaw, 60},
+            {C::ArmOutL, 150},
+            {C::ShoulderL, 10}}),
+  };
+  for (const FigurePose& given : cases) {
+    const FigurePose back = figurePoseFromParts(figurePartRotations(given));
+    for (size_t ch = 1; ch < kFigureChannels; ++ch)  // RootY is a height, not a rotation
+      EXPECT_NEAR(back.v[ch], given.v[ch], 0.05f) << figureChannelName(static_cast<FigureChannel>(ch));
+  }
+
+  // A limb twisted about its own length shows the same swing, and its lower part still bends in
+  // the plane of the upper one.
+  FigurePose bent = make({{C::ShoulderR, 30}, {C::ElbowR, 90}});
+  FigurePartRotations parts = figurePartRotations(bent);
+  const Quat twist = Quat::angleAxis(50, Vec3::up());
+  parts.upperArm[1] = parts.upperArm[1] * twist;
+  parts.lowerArm[1] = parts.lowerArm[1] * twist;
+  const FigurePose twisted = figurePoseFromParts(parts);
+  EXPECT_NEAR(twisted[C::ShoulderR], 30, 0.05f);
+  EXPECT_NEAR(twisted[C::ArmOutR], 0, 0.05f);
+  EXPECT_NEAR(twisted[C::ElbowR], 90, 0.05f);
+}
+
+// A ragdoll of ten parts as the game's templates build them, feet at the origin, at rest.
+struct RagdollParts {
+  GameObject* root;
+  RagdollFigure* figure;
+  std::vector<GameObject*> parts;  // torso, head, then upper and lower arms, upper and lower legs
+};
+RagdollParts ragdoll(World& w, const char* model) {
+  RagdollParts r;
+  r.root = &w.createObject("Ragdoll");
+  r.figure = &r.root->addComponent<RagdollFigure>();
+  r.figure->model = model;
+  auto part = [&](const char* name, Vec3 at) {
+    GameObject& o = w.createObject(name);
+    o.transform().setParent(&r.root->transform());
+    o.transform().setLocalPosition(at);
+    r.parts.push_back(&o);
+    return &o;
+  };
+  r.figure->torso = part("Torso", {0, 1.15f, 0});
+  r.figure->head = part("Head", {0, 1.6f, 0});
+  r.figure->upperArmL = part("UpperArmL", {-0.26f, 1.27f, 0});
+  r.figure->lowerArmL = part("LowerArmL", {-0.26f, 0.97f, 0});
+  r.figure->upperArmR = part("UpperArmR", {0.26f, 1.27f, 0});
+  r.figure->lowerArmR = part("LowerArmR", {0.26f, 0.97f, 0});
+  r.figure->upperLegL = part("UpperLegL", {-0.1f, 0.64f, 0});
+  r.figure->lowerLegL = part("LowerLegL", {-0.1f, 0.22f, 0});
+  r.figure->upperLegR = part("UpperLegR", {0.1f, 0.64f, 0});
+  r.figure->lowerLegR = part("LowerLegR", {0.1f, 0.22f, 0});
+  return r;
+}
+
+TEST_F(ShippedFigures, ARagdollIsDrawnAsItsFigureWhereItsPartsLie) {
+  const Mat4 vp = w_.viewProjection({0, 3, -6});
+  RagdollParts r = ragdoll(w_.world, "Girlfriend");
+  const FigureModel& girl = *lib_.model("Girlfriend");
+  CharacterFigures figures;
+  RenderList list;
+  auto draw = [&] {
+    list.begin(vp);
+    figures.add(list, w_.world);
+    list.finish();
+  };
+  auto spheres = [&] {  // the head and its hair
+    std::vector<Vec3> at;
+    for (const DrawBatch& b : list.batches())
+      if (b.shape == MeshShape::Sphere)
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+          const Mat4& m = list.instances()[i].model;
+          at.push_back({m(0, 3), m(1, 3), m(2, 3)});
+        }
+    return at;
+  };
+
+  draw();
+  EXPECT_GE(list.instances().size(), 12u) << "head, torso, arms and legs in two parts, feet";
+  const Bounds standing = bounds(list);
+  EXPECT_NEAR(standing.lo.y, 0.036f, 0.03f) << "a ragdoll at rest stands on its feet";
+  EXPECT_NEAR(standing.hi.y, 1.8f - 0.1f, 0.1f) << "sized to the height its parts make, not the model's";
+  bool shirt = false;
+  for (const DrawInstance& d : list.instances()) shirt = shirt || d.color == girl.shirt;
+  EXPECT_TRUE(shirt) << "in the person's model";
+
+  // Thrown on its back, 2 m away, its left knee bent by its lower leg, its right arm raised.
+  GameObject& torso = *r.parts[0];
+  r.root->transform().setPosition({0.5f, 0, 2});
+  torso.transform().setPosition({0.5f, 0.15f, 2});
+  torso.transform().setRotation(Quat::angleAxis(-90, Vec3::right()));
+  const Quat lying = torso.transform().rotation();
+  for (GameObject* p : r.parts) p->transform().setRotation(lying);
+  r.parts[7]->transform().setRotation(lying * Quat::angleAxis(70, Vec3::right()));    // lower leg L
+  r.parts[4]->transform().setRotation(lying * Quat::angleAxis(-160, Vec3::right()));  // upper arm R
+  r.parts[5]->transform().setRotation(lying * Quat::angleAxis(-160, Vec3::right()));
+  const FigurePose pose = CharacterFigures::pose(*r.figure);
+  EXPECT_NEAR(pose[C::KneeL], 70, 0.5f);
+  EXPECT_NEAR(std::fabs(pose[C::ArmOutR]), 180, 0.5f) << "the arm over the head";
+  EXPECT_NEAR(pose[C::ShoulderR], 20, 0.5f);
+  EXPECT_NEAR(pose[C::RootPitch], 0, 0.5f) << "the figure lies as its torso does";
+
+  draw();
+  const Bounds lyingDown = bounds(list);
+  EXPECT_LT(lyingDown.hi.y, 0.45f) << "lying down";
+  const std::vector<Vec3> heads = spheres();
+  ASSERT_FALSE(heads.empty());
+  EXPECT_LT(heads[0].z, 2.0f - 0.3f) << "the head where the torso's top points";
+  EXPECT_NEAR(heads[0].x, 0.5f, 0.1f);
+
+  // A part that is gone leaves its limb at rest; without a torso nothing is drawn.
+  w_.world.destroy(*r.parts[7]);
+  w_.world.step(test::kDt);
+  EXPECT_NEAR(CharacterFigures::pose(*r.figure)[C::KneeL], 0, 0.5f);
+  w_.world.destroy(torso);
+  w_.world.step(test::kDt);
+  draw();
+  EXPECT_TRUE(list.instances().empty());
+}
+
 TEST(CharacterFigures, BrokenFiguresContentIsSkippedWithOneLine) {
   test::RenderWorld w;
   w.world.content().addDocument("figures/models.json", nlohmann::json::parse(R"({
