@@ -45,8 +45,8 @@ set(SD_USES_enemies actionkit animation audio core menus navigation physics play
 set(SD_USES_vehicles actionkit animation car core devices enemies physics player render scripting ui)
 set(SD_USES_menus ads analytics animation audio camera clock core devices prefs rewards story ui)
 set(SD_USES_ads adsdk core devices ui web)
-set(SD_USES_app adsdk analytics animation audio camera clock core devices input navigation physics prefs render ui
-    web CLI11::CLI11)
+set(SD_USES_app adsdk analytics animation audio camera car clock core devices input math navigation physics player
+    prefs render story ui web CLI11::CLI11)
 set(SD_USES_window adsdk app audio camera core devices input math prefs render ui web SDL2::SDL2 OpenGL::GL
     PkgConfig::IMGUI PkgConfig::STB)
 set(SD_USES_stardom app core)

@@ -102,7 +102,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& o, Window
   app.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
   app.add_option("--scene", o.scene, "Scene to start in (default: the first in build order)")
       ->check(kNotEmpty);
-  app.add_option("--frames", o.frames, "Headless: number of frames to run")
+  app.add_option("--frames", o.frames, "Frames to run (a window runs until closed without it)")
       ->check(wholeNumber<int64_t>(0, kMaxFrames));
   app.add_option("--dt", o.dt, "Headless: seconds per frame")->check(kFrameSeconds);
   app.add_option("--seed", o.seed, "Seed of the game's random source")
@@ -113,6 +113,18 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& o, Window
   app.add_option("--pref-text", prefTexts, "KEY=TEXT: set a saved text before the first frame");
   app.add_option("--script", script, "Headless: JSON lines of timed input")->check(kNotEmpty);
   app.add_option("--dump-state", dump, "Write the final state as JSON to this file")->check(kNotEmpty);
+  std::string record;
+  app.add_option("--record", record, "Write every frame's input to this file as an input script")
+      ->check(kNotEmpty);
+  app.add_flag("--bot", o.bot, "Headless: the autoplay bot plays every level, then free roam");
+  app.add_option("--bot-level", o.botLevel, "Headless: the bot plays this story level (1 to 10) alone")
+      ->check(wholeNumber<int>(1, 10));
+  app.add_option("--bot-free-roam", o.botFreeRoamSeconds, "Bot: game seconds of free roam after level 10")
+      ->check(CLI::Range(0.0, 86400.0));
+  app.add_option("--bot-level-seconds", o.botLevelSeconds, "Bot: game seconds a level may take")
+      ->check(CLI::Range(1.0, 86400.0));
+  app.add_option("--bot-stuck-seconds", o.botStuckSeconds, "Bot: seconds without progress before it gives up")
+      ->check(CLI::Range(1.0, 86400.0));
   std::string clock;
   app.add_option("--clock", clock,
                  "YYYY-MM-DDTHH:MM:SS: start the wall clock at this local time, then follow game time");
@@ -139,6 +151,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& o, Window
     return badArguments(app, e);
   }
   w.screenshotFile = screenshotFile;
+  o.framesGiven = app.count("--frames") > 0;
+  o.record = record;
+  if (o.botLevel > 0) o.bot = true;
+  if (o.bot) o.headless = true;  // the bot plays without a window
   if (view.size() == 5) w.view = std::array<float, 5>{view[0], view[1], view[2], view[3], view[4]};
   for (const auto& c : clicks) {
     ScriptedClick click;

@@ -74,6 +74,24 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       bad("needs \"frame\": a frame number from 1");
       continue;
     }
+    const int64_t frame = j["frame"].get<int64_t>();
+    if (j.contains("dt")) {
+      // NaN fails every comparison, so the bounds are tested for success.
+      if (!j["dt"].is_number() || !(j["dt"].get<double>() > 0) || !(j["dt"].get<double>() <= 1)) {
+        bad("\"dt\" must be seconds above 0 and at most 1");
+        continue;
+      }
+      script.frameTimes_.push_back({frame, j["dt"].get<float>()});
+      continue;
+    }
+    if (j.contains("end")) {
+      if (!j["end"].is_boolean()) {
+        bad("\"end\" must be true or false");
+        continue;
+      }
+      if (j["end"].get<bool>()) script.end_ = std::max(script.end_.value_or(0), frame);
+      continue;
+    }
     InputEvent e;
     if (j.contains("axis") && j["axis"].is_string() && j.contains("value") && j["value"].is_number()) {
       e.kind = InputEvent::Kind::Axis;
@@ -120,14 +138,22 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
       e.value = j["pause"].get<bool>() ? 1.0f : 0.0f;
     } else {
       bad("needs one of \"axis\"+\"value\", \"press\", \"release\", \"click\", \"touch\", \"focus\", "
-          "\"pause\"");
+          "\"pause\", \"dt\", \"end\"");
       continue;
     }
-    script.events_.push_back({j["frame"].get<int64_t>(), std::move(e)});
+    script.events_.push_back({frame, std::move(e)});
   }
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const Timed& a, const Timed& b) { return a.frame < b.frame; });
+  std::stable_sort(script.frameTimes_.begin(), script.frameTimes_.end(),
+                   [](const FrameTime& a, const FrameTime& b) { return a.frame < b.frame; });
   return script;
+}
+
+float InputScript::frameTime(int64_t frame, float fallback) {
+  while (nextFrameTime_ < frameTimes_.size() && frameTimes_[nextFrameTime_].frame <= frame)
+    dt_ = frameTimes_[nextFrameTime_++].dt;
+  return dt_ > 0 ? dt_ : fallback;
 }
 
 void InputScript::feed(int64_t frame, Input& input) {

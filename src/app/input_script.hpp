@@ -6,6 +6,9 @@
 //   {"touch": [x, y], "phase": "began", "finger": 0} a screen touch (pixels)
 //   {"focus": false} / {"pause": true}              the application loses the focus, goes to
 //                                                   the background (and back with the opposite)
+//   {"dt": S}                                       frames from this one on last S seconds
+//                                                   (recordings of window sessions)
+//   {"end": true}                                   the recorded run ended after this frame
 // Lines starting with '#' and blank lines are ignored; a broken line is logged and skipped.
 #include <cstdint>
 #include <filesystem>
@@ -27,14 +30,27 @@ class InputScript {
   // Queues every event of `frame` (frames count from 1) into `input`.
   void feed(int64_t frame, Input& input);
   size_t size() const { return events_.size(); }
+  // The frame time of `frame` (asked frame after frame, from 1): the last "dt" line at or
+  // before it, else `fallback`.
+  float frameTime(int64_t frame, float fallback);
+  // The last frame of a recorded run, when the script names one.
+  std::optional<int64_t> endFrame() const { return end_; }
 
  private:
   struct Timed {
     int64_t frame;
     InputEvent event;
   };
+  struct FrameTime {
+    int64_t frame;
+    float dt;
+  };
   std::vector<Timed> events_;  // sorted by frame, stable
   size_t next_ = 0;
+  std::vector<FrameTime> frameTimes_;  // sorted by frame
+  size_t nextFrameTime_ = 0;
+  float dt_ = 0;  // 0: none given yet
+  std::optional<int64_t> end_;
 };
 
 }  // namespace sd

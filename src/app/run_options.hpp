@@ -22,6 +22,16 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> prefTexts;
   std::filesystem::path script;
   std::filesystem::path dumpState;
+  bool framesGiven = false;  // --frames on the command line (a bot or a replay runs to its end)
+  // Every frame's input is written to this file as an input script (window and headless).
+  std::filesystem::path record;
+  // Headless: the autoplay bot plays from the first scene. With botLevel (1 to 10) it plays
+  // that level alone, else every level in order and then free roam.
+  bool bot = false;
+  int botLevel = 0;
+  double botFreeRoamSeconds = 180;
+  double botLevelSeconds = 900;
+  double botStuckSeconds = 120;
   // Local date and time the wall clock starts at (then it follows game time); empty: the
   // system clock.
   std::optional<int64_t> clockStart;

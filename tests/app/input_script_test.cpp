@@ -1,7 +1,14 @@
 #include "app/input_script.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/input_recorder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -131,6 +138,90 @@ TEST(InputScript, BrokenLinesAreLoggedAndSkipped) {
   EXPECT_TRUE(logged.contains("s.jsonl:3: needs \"frame\""));
   EXPECT_TRUE(logged.contains("s.jsonl:4: needs one of"));
   EXPECT_TRUE(logged.contains("s.jsonl:5: unknown touch phase"));
+}
+
+// What a recorder writes, a script reads back: every kind of event on its frame, the frame
+// times (floats that decimal text would round are kept bit for bit), the last frame.
+TEST(InputRecorder, ARecordingReadsBackAsTheSameEventsAndFrameTimes) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("stardom-rec-" + std::to_string(::getpid()) + ".jsonl");
+  auto event = [](InputEvent::Kind kind, std::string name, float value = 0) {
+    InputEvent e;
+    e.kind = kind;
+    e.name = std::move(name);
+    e.value = value;
+    return e;
+  };
+  InputEvent touch = event(InputEvent::Kind::Touch, "");
+  touch.touch = {3, {640.25f, 359.1f}, {}, TouchPhase::Moved};
+  const std::vector<InputEvent> first = {event(InputEvent::Kind::KeyDown, "space"),
+                                         event(InputEvent::Kind::Axis, "Horizontal", 0.1f), touch,
+                                         event(InputEvent::Kind::Click, "Canvas/\"Odd\" name\\x")};
+  const std::vector<InputEvent> third = {event(InputEvent::Kind::KeyUp, "space"),
+                                         event(InputEvent::Kind::Focus, "", 0),
+                                         event(InputEvent::Kind::Pause, "", 1)};
+  const float dts[] = {1.0f / 60, 1.0f / 60, 0.0171234f};
+  {
+    auto rec = InputRecorder::open(file);
+    ASSERT_TRUE(rec);
+    const std::vector<InputEvent> none;
+    // The first event of frame 3 was queued by the game itself: a replay queues it again.
+    std::vector<InputEvent> withGame = third;
+    withGame.insert(withGame.begin(), event(InputEvent::Kind::KeyDown, "j"));
+    rec->frame(1, dts[0], first, 0);
+    rec->frame(2, dts[1], none, 0);
+    rec->frame(3, dts[2], withGame, 1);
+    ASSERT_TRUE(rec->finish(3));
+  }
+  std::ifstream in(file);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  std::filesystem::remove(file);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11)
+      << text << "a comment, two frame times, seven events, the end";
+  InputScript script = InputScript::parse(text, "rec");
+  EXPECT_EQ(script.size(), 7u);
+  EXPECT_EQ(script.endFrame(), 3);
+  for (int64_t f = 1; f <= 3; ++f) EXPECT_EQ(script.frameTime(f, 1), dts[f - 1]) << "frame " << f;
+
+  World world(WorldConfig{"tests/fixtures/app/content"});
+  Input& input = world.input();
+  script.feed(1, input);
+  ASSERT_EQ(input.queued().size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    const InputEvent& a = input.queued()[i];
+    EXPECT_EQ(a.kind, first[i].kind);
+    EXPECT_EQ(a.name, first[i].name);
+    EXPECT_EQ(a.value, first[i].value);
+  }
+  EXPECT_EQ(input.queued()[2].touch.position.x, 640.25f);
+  EXPECT_EQ(input.queued()[2].touch.position.y, 359.1f);
+  EXPECT_EQ(input.queued()[2].touch.fingerId, 3);
+  EXPECT_EQ(input.queued()[2].touch.phase, TouchPhase::Moved);
+  world.step(dts[0]);
+  script.feed(3, input);
+  ASSERT_EQ(input.queued().size(), third.size()) << "the game's own event is not in the recording";
+  EXPECT_EQ(input.queued()[1].kind, InputEvent::Kind::Focus);
+  EXPECT_EQ(input.queued()[1].value, 0.0f);
+  EXPECT_EQ(input.queued()[2].value, 1.0f);
+}
+
+TEST(InputScript, FrameTimesAndTheEndAreReadAndCheckedByLine) {
+  log::Capture logged;
+  InputScript script = InputScript::parse(
+      "{\"frame\": 5, \"dt\": 0.02}\n{\"frame\": 1, \"dt\": 0.01}\n{\"frame\": 2, \"dt\": 0}\n"
+      "{\"frame\": 2, \"dt\": 2}\n{\"frame\": 2, \"dt\": \"x\"}\n{\"frame\": 9, \"end\": true}\n"
+      "{\"frame\": 4, \"end\": true}\n{\"frame\": 4, \"end\": 1}\n",
+      "t.jsonl");
+  EXPECT_TRUE(logged.contains("t.jsonl:3: \"dt\" must be seconds above 0 and at most 1"));
+  EXPECT_TRUE(logged.contains("t.jsonl:4: \"dt\" must be"));
+  EXPECT_TRUE(logged.contains("t.jsonl:5: \"dt\" must be"));
+  EXPECT_TRUE(logged.contains("t.jsonl:8: \"end\" must be true or false"));
+  EXPECT_EQ(script.endFrame(), 9) << "the latest frame named counts";
+  const float expected[] = {0.01f, 0.01f, 0.01f, 0.01f, 0.02f, 0.02f};
+  for (int64_t f = 1; f <= 6; ++f) EXPECT_EQ(script.frameTime(f, 0.5f), expected[f - 1]) << "frame " << f;
+  EXPECT_EQ(InputScript::parse("", "e").frameTime(1, 0.5f), 0.5f) << "no frame times: the run's own";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/command_line.hpp"
 #include "app/game_setup.hpp"
+#include "app/input_recorder.hpp"
 #include "app/input_script.hpp"
 #include "app/state_dump.hpp"
 #include "app/window/click_player.hpp"
@@ -68,6 +69,8 @@ class WindowClient {
   int run() {
     std::optional<InputScript> script = run_.script.empty() ? InputScript{} : InputScript::load(run_.script);
     if (!script) return 2;
+    std::unique_ptr<InputRecorder> recorder;
+    if (!run_.record.empty() && !(recorder = InputRecorder::open(run_.record))) return 2;
     if (!loadFirstScene(world_, run_, folders_)) return 2;
     if (options_.view) placeViewCamera(*options_.view);
     drawer_->setUiVisible(!options_.hideUi);
@@ -75,6 +78,7 @@ class WindowClient {
     const bool fixedStep = options_.screenshotAt > 0;
     Uint64 last = SDL_GetPerformanceCounter();
     int exitCode = 0;
+    size_t fromGame = 0;  // events the game queued for the next frame itself
     while (running_) {
       const int64_t frame = static_cast<int64_t>(world_.time().frameCount) + 1;
       clicks_.feed(frame);
@@ -84,8 +88,12 @@ class WindowClient {
       const float measured =
           static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
-      world_.step(fixedStep ? run_.dt : measured);
-      if (app_ && app_->quitRequested()) running_ = false;  // the game's exit button
+      const float dt = fixedStep ? run_.dt : measured;
+      if (recorder) recorder->frame(frame, dt, world_.input().queued(), fromGame);
+      world_.step(dt);
+      fromGame = world_.input().queued().size();
+      if (app_ && app_->quitRequested()) running_ = false;             // the game's exit button
+      if (run_.framesGiven && frame >= run_.frames) running_ = false;  // --frames: a session of that length
       // A finger held when a full-screen advert appears lets go: the game is covered.
       const bool covered = drawer_->adverts().coversScreen();
       if (covered && !covered_) bridge_.releaseAll();
@@ -105,6 +113,7 @@ class WindowClient {
       }
       window_->swap();
     }
+    if (recorder && !recorder->finish(static_cast<int64_t>(world_.time().frameCount))) exitCode = 1;
     if (!run_.dumpState.empty() && !writeStateDump(world_, run_.dumpState)) return 1;
     return exitCode;
   }

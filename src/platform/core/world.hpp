@@ -93,6 +93,14 @@ class World {
       std::stable_sort(out.begin(), out.end(), [](const T* a, const T* b) { return findsBefore(*a, *b); });
     return out;
   }
+  // Calls f(T&) for every findable T, type list by type list, each in creation order; unlike
+  // findObjectsOfType it allocates nothing, for readers that look every frame (the bot).
+  template <class T, class F>
+  void forEachObjectOfType(F&& f, bool includeInactive = false) const {
+    for (const TypeList* list : typeQuery<T>().lists)
+      for (const Component* c : list->components)
+        if (findable(*c, includeInactive)) f(*asType<T>(c));
+  }
   GameObject* findWithTag(Tag tag) const;
   std::vector<GameObject*> findGameObjectsWithTag(Tag tag) const;
   // By name, or by a path from a root ("Canvas/Pause/Resume"); active objects only.

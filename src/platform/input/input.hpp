@@ -66,6 +66,8 @@ class Input {
   const InputMap& map() const { return map_; }
 
   void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+  // The events queued for the next frame, in order (what a recorder writes down).
+  const std::vector<InputEvent>& queued() const { return queued_; }
   // Start of a frame: the edges of the previous frame end, the queued events apply.
   void newFrame();
 

@@ -98,6 +98,39 @@ bool Navigation::Queries::nearestGoal(uint32_t generation, Vec3 p, dtPolyRef& re
   return ref != 0;
 }
 
+bool Navigation::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool& partial) {
+  corners.clear();
+  partial = false;
+  if (!ensureMesh()) return false;
+  Queries& q = *queries_;
+  dtPolyRef startRef = 0, goalRef = 0;
+  Vec3 start, goal;
+  if (!q.nearest(from, kGoalExtents, startRef, start) || !q.nearest(to, kGoalExtents, goalRef, goal))
+    return false;
+  dtPolyRef* polys = q.pathScratch.data();
+  int count = 0;
+  if (dtStatusFailed(q.query->findPath(startRef, goalRef, &start.x, &goal.x, &q.filter, polys, &count,
+                                       static_cast<int>(q.pathScratch.size()))) ||
+      count == 0)
+    return false;
+  float end[3] = {goal.x, goal.y, goal.z};
+  partial = polys[count - 1] != goalRef;
+  if (partial) q.query->closestPointOnPoly(polys[count - 1], &goal.x, end, nullptr);
+  // The corners go through the caller's buffer, kept at kMaxCorners points.
+  constexpr int kMaxCorners = 256;
+  if (corners.capacity() < kMaxCorners) corners.reserve(kMaxCorners);
+  corners.resize(kMaxCorners);
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  int n = 0;
+  if (dtStatusFailed(q.query->findStraightPath(&start.x, end, polys, count, &corners[0].x, nullptr, nullptr,
+                                               &n, kMaxCorners))) {
+    corners.clear();
+    return false;
+  }
+  corners.resize(static_cast<size_t>(n));
+  return n > 0;
+}
+
 void Navigation::addAgent(NavMeshAgent& agent) { agents_.push_back(&agent); }
 
 void Navigation::removeAgent(NavMeshAgent& agent) {

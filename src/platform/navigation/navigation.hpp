@@ -39,6 +39,13 @@ class Navigation final : public Subsystem {
   // Whether the current mesh was read from the cache rather than built.
   bool meshFromCache() const { return fromCache_; }
 
+  // The shortest way on the mesh from the mesh point nearest `from` to the one nearest `to`, as
+  // the corners of a straight path (the first is `from`'s point on the mesh) written into
+  // `corners`, whose capacity is kept: a caller that asks again and again allocates nothing.
+  // False, with `corners` empty, when an end is off the mesh or there is no mesh. A goal that
+  // cannot be reached gives the path to the nearest point that can, with `partial` set.
+  bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool& partial);
+
   // Full path searches served per frame; the rest wait for the next frames.
   int searchesPerFrame = 32;
 

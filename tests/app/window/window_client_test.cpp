@@ -196,6 +196,41 @@ TEST_F(WindowClient, F9WritesTheNextFreeScreenshot) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "taken before");
 }
 
+// A window session's input, written down by --record while SDL delivers scripted clicks (the
+// button, then beside it) at the window's own frame times, replays headless to the same state
+// dump, field for field.
+TEST_F(WindowClient, ARecordedSessionReplaysHeadlessToTheSameDump) {
+  // No sound device: both runs keep the recording audio backend, whose plays are in the dump.
+  const GameRun w = test::runGame(
+      "SDL_AUDIODRIVER=none DISPLAY=" + server().display(),
+      "--content '" + test::fixtureContent().string() +
+          "' --data-dir window-data --frames 40 --click 5:" + std::to_string(kButtonX) + "," +
+          std::to_string(kButtonY) + " --click 20:200,640 --record session.jsonl --dump-state window.json",
+      dir_);
+  ASSERT_EQ(w.exitCode, 0) << w.output;
+  std::ifstream recorded(dir_ / "session.jsonl");
+  const std::string session(std::istreambuf_iterator<char>(recorded), {});
+  EXPECT_NE(session.find("\"touch\": [1120, 80], \"phase\": \"began\""), std::string::npos)
+      << "the mouse press as the touch the game saw (origin bottom left): " << session;
+  EXPECT_NE(session.find("{\"frame\": 40, \"end\": true}"), std::string::npos) << session;
+  EXPECT_GT(std::count(session.begin(), session.end(), '\n'), 20) << "frame times of their own: " << session;
+
+  const GameRun h =
+      test::runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                    "--headless --content '" + test::fixtureContent().string() +
+                        "' --data-dir replay-data --script session.jsonl --dump-state replay.json",
+                    dir_);
+  ASSERT_EQ(h.exitCode, 0) << h.output;
+  std::ifstream a(dir_ / "window.json"), b(dir_ / "replay.json");
+  const auto window = nlohmann::json::parse(a, nullptr, false),
+             replay = nlohmann::json::parse(b, nullptr, false);
+  ASSERT_FALSE(window.is_discarded());
+  ASSERT_FALSE(replay.is_discarded());
+  EXPECT_EQ(window["frames"], 40);
+  EXPECT_EQ(window, replay) << "window: " << window.dump().substr(0, 2000)
+                            << "\nreplay: " << replay.dump().substr(0, 2000);
+}
+
 // No X server needed: without a display the game says so in one line and plays headless.
 TEST(WindowlessRun, FallsBackToHeadless) {
   char pattern[] = "/tmp/sd-window-test-XXXXXX";
