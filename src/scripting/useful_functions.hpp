@@ -259,6 +259,16 @@ class UsefulFunctions : public SceneDirector {
   Routine handshake();
   Routine photoShoot();
   Routine shutter();
+
+  // The pranks, the camera talk, the restaurant, the shopping and the school (pranks_and_visits.cpp).
+  Routine prank();
+  Routine frontCamTalk();
+  Routine restaurantDate();
+  Routine purchase();
+  Routine tempBuyPanel();
+  Routine teacherMeeting();
+  GameObject* walkingCharacter() const;
+
   void dropJoystickFinger();
   void showArrowModels(bool walking);
 };
