@@ -34,17 +34,18 @@ LEVELS = [
     # Level 4: the agency office with the camera man.
     [("sitInCar",), ("road", "sitOutCar", 25, 0), ("foot", "path", "OfficeInside"),
      ("foot", "nearOfficeChair", "OfficeChair")],
-    # Level 5: the pranks and the thanks.
-    [("foot", "fearGirl", "PrankSpot1"), ("foot", "fronCam", "FrontCamSpot"), ("foot", "path", "PrankSpot2"),
+    # Level 5: the first prank, the talk in front of the camera, the second prank and the thanks.
+    [("foot", "fearGirl", "PrankSpot1"), ("foot", "fronCam", "FrontCamSpot"), ("foot", "fearGirl", "PrankSpot2"),
      ("foot", "sayThanks", "ThanksSpot")],
-    # Level 6: the girlfriend and the restaurant.
-    [("sitInCar",), ("road", "path", 0, 62.5), ("road", "sitOutCar", 30, 125),
-     ("foot", "talkWithGF", "GirlfriendMeeting"), ("foot", "sitAndTalkRestourant", "RestaurantTable")],
-    # Level 7: the clothes shop in the mall, then the show room's car.
-    [("mall", "mallOutside", "MallEntrance", "MallInside"), ("foot", "pickPoint", "ClothesShop"),
-     ("mall", "mallInside", "MallInside", "MallEntrance"), ("sitInCar",), ("road", "path", 125, 100),
-     ("road", "path", 187.5, 125), ("road", "path", 250, 62.5), ("road", "sitOutCar", 170, 0),
-     ("foot", "buyCar", "ShowroomCar")],
+    # Level 6: north up the street to the girlfriend, then on foot with her to the restaurant.
+    [("sitInCar",), ("road", "path", 0, 62.5), ("road", "sitOutCar", 0, 112),
+     ("foot", "talkWithGF", "GirlfriendMeeting"), ("foot", "path", "RestaurantEntrance"),
+     ("foot", "sitAndTalkRestourant", "RestaurantTable")],
+    # Level 7: the clothes at the mall's counter (a buy zone), then south down the street to the
+    # show room and its car (the other buy zone).
+    [("mall", "mallOutside", "MallEntrance", "MallInside"), ("foot", "buyCar", "ClothesShop"),
+     ("mall", "mallInside", "MallInside", "MallEntrance"), ("sitInCar",), ("road", "sitOutCar", 125, -18),
+     ("foot", "path", "ShowroomEntrance"), ("foot", "buyCar", "ShowroomCar")],
     # Level 8: the stunt yard again.
     [("sitInCar",), ("foot", "path", "StuntStart"), ("foot", "stuntCutscene", "StuntRamp"),
      ("foot", "DetectStuntVehicle", "StuntLanding"), ("road", "sitOutCar", 355, 62.5),
@@ -60,8 +61,9 @@ LEVELS = [
 ]
 VEHICLE_SPOTS = [f"VehicleSpot{i}" for i in range(10)] + ["VehicleSpot5"]
 # Levels whose car stands elsewhere than on its VehicleSpot anchor: (x, y, z), yaw. Level 1's
-# faces west in the lane across the street from its spot, the way its route goes.
-VEHICLE_STARTS = {0: ((84.7, 0.05, 5.9), -90)}
+# faces west in the lane across the street from its spot, the way its route goes; level 6's north
+# and level 7's south, each up its street.
+VEHICLE_STARTS = {0: ((84.7, 0.05, 5.9), -90), 5: ((5.9, 0.05, 20.0), 0), 6: ((119.1, 0.05, 40.3), 180)}
 
 # Door sets: (director field, anchor, zone tag, width); the zone stays and opens the door on
 # every entry. The office door also serves PlayMainDoorAnim.
@@ -201,13 +203,13 @@ def build(s, city):
                 if step[2].startswith("EnemyArea"):
                     size = (10, 3, 10)  # where a gang stands about
                 oid = zone(s, name, tag, (a.position[0], a.position[1] + 1.5, a.position[2]), size, parent=group)
-            else:  # a mall door: its fourth child is the arrival point
+            else:  # a mall door: its fourth child is the arrival point (children sit in the zone's frame)
                 a, arrive = city.anchor_named(step[2]), city.anchor_named(step[3])
-                oid = zone(s, name, tag, (a.position[0], a.position[1] + 1.5, a.position[2]), FOOT_ZONE,
-                           parent=group)
+                at = (a.position[0], a.position[1] + 1.5, a.position[2])
+                oid = zone(s, name, tag, at, FOOT_ZONE, parent=group)
                 for i in range(3):
-                    s.obj(f"Marker{i}", oid, position=(a.position[0], a.position[1], a.position[2]))
-                s.obj("Arrival", oid, position=arrive.position)
+                    s.obj(f"Marker{i}", oid, position=(0, -1.5, 0))
+                s.obj("Arrival", oid, position=tuple(arrive.position[i] - at[i] for i in range(3)))
             targets.append(ref(oid))
         arrow_targets.append({"targets": targets})
     # The lake: fog while the player is in it.
