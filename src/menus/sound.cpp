@@ -1,5 +1,6 @@
 #include "menus/sound.hpp"
 
+#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
@@ -29,6 +30,8 @@ void sound::Mute() {
   flag = !flag;
   if (GameObject* cam = Maincam.get())
     if (auto* source = cam->getComponent<AudioSource>()) source->mute = flag;
+  // Every sound, not only the camera's: the flag lasts the run, and so does the listener.
+  if (auto* audio = world().system<Audio>()) audio->setListenerVolume(flag ? 0.0f : 1.0f);
   showState(flag);
 }
 

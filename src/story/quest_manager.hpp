@@ -152,9 +152,13 @@ class QuestManager : public Component {
   // Leaving the game during play opens the pause menu, which the player closes on return.
   void onApplicationFocus(bool hasFocus) override;
   void onApplicationPause(bool paused) override;
+  // A level left with its pause menu open gives the sound back.
+  void onDestroy() override;
 
  private:
   // Timed sequences, each the numbered steps of its rule.
+  // The open pause menu holds every sound, which goes on where it stopped when the menu closes.
+  void holdSound(bool held);
   Routine freeRoamIntroduction();
   Routine finisher();
   Routine successCelebration();

@@ -8,6 +8,7 @@
 #include "ads/ad_sdk_manager.hpp"
 #include "ads/app_constants.hpp"
 #include "platform/analytics/event_analytics.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -86,6 +87,7 @@ void QuestManager::PauseMenu() {
     showWindow = false;
     setTimeScale(1);
     story::show(pauseWindow, false);
+    holdSound(false);
     return;
   }
   carControls(world(), Joystick, false);
@@ -94,6 +96,7 @@ void QuestManager::PauseMenu() {
   setTimeScale(0);
   showWindow = true;
   story::show(pauseWindow, true);
+  holdSound(true);
 }
 
 // Resume from the pause menu gives back everything the menu took.
@@ -105,7 +108,14 @@ void QuestManager::Resume() {
   setTimeScale(1);
   story::show(pauseWindow, false);
   carControls(world(), Joystick, true);
+  holdSound(false);
 }
+
+void QuestManager::holdSound(bool held) {
+  if (auto* audio = world().system<Audio>()) audio->setListenerPaused(held, Audio::Hold::Menu);
+}
+
+void QuestManager::onDestroy() { holdSound(false); }
 
 // The quest-information panel stops the world while it is open.
 void QuestManager::OpenInfoPanel() {

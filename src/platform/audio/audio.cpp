@@ -24,7 +24,7 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
   backend_ = std::move(backend);
   for (const Voice& v : voices_) {
     backend_->startVoice(startOf(v));
-    if (v.paused || listenerPaused_) backend_->setVoicePaused(v.id, true);
+    if (v.paused || listenerPaused()) backend_->setVoicePaused(v.id, true);
   }
 }
 
@@ -54,11 +54,13 @@ void Audio::setVolumes(float music, float effects) {
   effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
 }
 
-void Audio::setListenerPaused(bool paused) {
-  if (paused == listenerPaused_) return;
-  listenerPaused_ = paused;
+void Audio::setListenerPaused(bool paused, Hold why) {
+  const bool before = listenerPaused();
+  const auto bit = static_cast<uint8_t>(why);
+  holds_ = static_cast<uint8_t>(paused ? holds_ | bit : holds_ & ~bit);
+  if (listenerPaused() == before) return;
   for (const Voice& v : voices_)
-    if (!v.paused) backend_->setVoicePaused(v.id, paused);
+    if (!v.paused) backend_->setVoicePaused(v.id, !before);
 }
 
 // --- voices ----------------------------------------------------------------------------------
@@ -80,7 +82,7 @@ VoiceId Audio::start(const AudioSource& source, const AudioClipInfo& clip, float
       Voice{nextVoice_++, &source, &clip, volumeScale, 0, 0, oneShot, false, source.pitch});
   v.gain = gainOf(v);
   backend_->startVoice(startOf(v));
-  if (listenerPaused_) backend_->setVoicePaused(v.id, true);
+  if (listenerPaused()) backend_->setVoicePaused(v.id, true);
   return v.id;
 }
 
@@ -102,7 +104,7 @@ void Audio::setPaused(const AudioSource& source, bool paused) {
   for (Voice& v : voices_)
     if (v.source == &source && v.paused != paused) {
       v.paused = paused;
-      if (!listenerPaused_) backend_->setVoicePaused(v.id, paused);
+      if (!listenerPaused()) backend_->setVoicePaused(v.id, paused);
     }
 }
 
@@ -122,7 +124,7 @@ bool Audio::isPaused(VoiceId id) const {
 }
 
 void Audio::frameUpdate(float) {
-  const float dt = listenerPaused_ ? 0.0f : world_.time().unscaledDeltaTime;
+  const float dt = listenerPaused() ? 0.0f : world_.time().unscaledDeltaTime;
   std::erase_if(voices_, [&](Voice& v) {
     if (!v.paused) v.position += dt;
     if (v.position >= v.clip->length) {

@@ -7,6 +7,7 @@
 // Once a frame the service advances the voices, ends those that played through, and passes
 // the current gain (source volume x one-shot scale, 0 while muted, x listener volume) to the
 // backend when it changed, so a volume or mute set at any time is heard from that frame.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,11 @@ class Audio final : public Subsystem {
   // The player's volumes: music for what loops (the tune, the ambience, engines), effects for
   // the rest; each 0 to 1, on top of the listener volume.
   void setVolumes(float music, float effects);
-  void setListenerPaused(bool paused);
-  bool listenerPaused() const { return listenerPaused_; }
+  // Why the listener is held: while any reason holds, no voice sounds or advances. The window
+  // holds it while the game is in the background, the game's pause menu while it is open.
+  enum class Hold : uint8_t { Background = 1, Menu = 2 };
+  void setListenerPaused(bool paused, Hold why = Hold::Background);
+  bool listenerPaused() const { return holds_ != 0; }
 
   // --- used by AudioSource --------------------------------------------------------------------
   VoiceId start(const AudioSource& source, const AudioClipInfo& clip, float volumeScale, bool oneShot);
@@ -82,7 +86,7 @@ class Audio final : public Subsystem {
   VoiceId nextVoice_ = 1;
   float listenerVolume_ = 1;
   float musicVolume_ = 1, effectsVolume_ = 1;
-  bool listenerPaused_ = false;
+  uint8_t holds_ = 0;  // Hold bits
 };
 
 }  // namespace sd

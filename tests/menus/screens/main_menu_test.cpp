@@ -7,6 +7,7 @@
 #include "menus/mainmenu.hpp"
 #include "menus/sound.hpp"
 #include "platform/adsdk/ad_sdk.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/devices/address_opener.hpp"
 #include "platform/devices/application.hpp"
@@ -257,9 +258,13 @@ TEST_F(MainMenu, QuitStoreShareAndMute) {
   EXPECT_TRUE(sound::muted(world));
   EXPECT_TRUE(music->mute);
   EXPECT_EQ(text("MenuCanvas/SoundButton/Label"), "SOUND OFF");
+  const Audio* audio = world.system<Audio>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->listenerVolume(), 0.0f) << "every sound, not only the menu's tune";
   ASSERT_TRUE(click("MenuCanvas/SoundButton"));
   EXPECT_FALSE(sound::muted(world));
   EXPECT_FALSE(music->mute);
+  EXPECT_EQ(audio->listenerVolume(), 1.0f);
 
   ASSERT_TRUE(click("MenuCanvas/ExitButton"));
   ASSERT_TRUE(click("MenuCanvas/ExitScreen/Yes"));

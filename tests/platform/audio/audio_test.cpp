@@ -226,6 +226,23 @@ TEST_F(AudioTest, SoundsRunOnTheUnscaledClockAndStopWithTheListener) {
   EXPECT_FALSE(heard.voiceOf(1)->paused);
 }
 
+TEST_F(AudioTest, TheListenerStaysHeldWhileAnyReasonHoldsIt) {
+  AudioSource& s = source();
+  frames(1);
+  s.play();
+  ASSERT_TRUE(heard.voiceOf(0));
+  audio.setListenerPaused(true, Audio::Hold::Menu);  // the pause menu opens
+  audio.setListenerPaused(true);                     // and the window goes to the background
+  audio.setListenerPaused(false);                    // the window comes back, the menu is open
+  EXPECT_TRUE(audio.listenerPaused());
+  EXPECT_TRUE(heard.voiceOf(0)->paused);
+  audio.setListenerPaused(false, Audio::Hold::Menu);
+  EXPECT_FALSE(audio.listenerPaused());
+  EXPECT_FALSE(heard.voiceOf(0)->paused);
+  audio.setListenerPaused(false, Audio::Hold::Menu);  // a second release changes nothing
+  EXPECT_FALSE(heard.voiceOf(0)->paused);
+}
+
 TEST_F(AudioTest, BadRequestsLogOnce) {
   AudioSource& a = source("A", "nope");
   AudioSource& b = source("B", "nope");

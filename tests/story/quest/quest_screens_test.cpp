@@ -1,5 +1,6 @@
 // The screens that frame a level: failure and the skip offer, leaving a level, pausing.
 #include "level_fixture.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/devices/address_opener.hpp"
 
 namespace sd::test {
@@ -95,18 +96,42 @@ TEST_F(QuestScreens, PausingTwiceOnlyClosesTheMenu) {
   l.startPlay();
   l.run(1);
   ASSERT_TRUE(l.joystick->activeSelf());
+  const Audio& audio = l.world.addSystem<Audio>(l.world);
   l.qm->PauseMenu();
   EXPECT_EQ(l.world.time().timeScale, 0.0f);
   EXPECT_TRUE(l.pauseWindow->gameObject().activeSelf());
+  EXPECT_TRUE(audio.listenerPaused()) << "the open menu holds every sound";
   l.run(0.5);
   EXPECT_TRUE(l.adSdk->display().mrec.visible);
   l.qm->PauseMenu();
+  EXPECT_FALSE(audio.listenerPaused());
   EXPECT_EQ(l.world.time().timeScale, 1.0f);
   EXPECT_FALSE(l.pauseWindow->gameObject().activeSelf());
   EXPECT_FALSE(l.qm->showWindow);
   l.run(0.5);
   EXPECT_TRUE(l.adSdk->display().mrec.visible) << "the advert stays";
   EXPECT_FALSE(l.joystick->activeSelf()) << "the joystick stays hidden";
+}
+
+TEST_F(QuestScreens, ResumingOrLeavingThePauseMenuGivesTheSoundBack) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "home" : "resume");
+    Level l(storyQuests());
+    l.startPlay();
+    l.run(1);
+    const Audio& audio = l.world.addSystem<Audio>(l.world);
+    l.qm->PauseMenu();
+    ASSERT_TRUE(audio.listenerPaused());
+    if (leave) {
+      l.qm->Home();
+      l.frame();
+      l.frame();
+      ASSERT_EQ(l.activeScene(), "MainMenu");
+    } else {
+      l.qm->Resume();
+    }
+    EXPECT_FALSE(audio.listenerPaused());
+  }
 }
 
 TEST(QuestScreensRateUs, OpensTheStorePageAndGoesOn) {
