@@ -117,8 +117,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& o, Window
   app.add_option("--record", record, "Write every frame's input to this file as an input script")
       ->check(kNotEmpty);
   app.add_flag("--bot", o.bot, "Headless: the autoplay bot plays every level, then free roam");
-  app.add_option("--bot-level", o.botLevel, "Headless: the bot plays this story level (1 to 10) alone")
-      ->check(wholeNumber<int>(1, 10));
+  app.add_option("--bot-level", o.botLevel,
+                 "Headless: the bot plays this story level (1 to 10) alone, or free roam (11)")
+      ->check(wholeNumber<int>(1, 11));
   app.add_option("--bot-free-roam", o.botFreeRoamSeconds, "Bot: game seconds of free roam after level 10")
       ->check(CLI::Range(0.0, 86400.0));
   app.add_option("--bot-level-seconds", o.botLevelSeconds, "Bot: game seconds a level may take")

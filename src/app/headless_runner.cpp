@@ -42,7 +42,7 @@ int runHeadless(const RunOptions& o) {
     BotOptions b;
     b.firstLevel = o.botLevel > 0 ? o.botLevel : 1;
     b.lastLevel = o.botLevel > 0 ? o.botLevel : 10;
-    b.freeRoamSeconds = o.botLevel > 0 ? 0 : o.botFreeRoamSeconds;
+    b.freeRoamSeconds = o.botLevel > 0 && o.botLevel <= 10 ? 0 : o.botFreeRoamSeconds;
     b.levelSeconds = o.botLevelSeconds;
     b.stuckSeconds = o.botStuckSeconds;
     b.seed = o.seed;

@@ -26,7 +26,7 @@ struct RunOptions {
   // Every frame's input is written to this file as an input script (window and headless).
   std::filesystem::path record;
   // Headless: the autoplay bot plays from the first scene. With botLevel (1 to 10) it plays
-  // that level alone, else every level in order and then free roam.
+  // that level alone (11: free roam alone), else every level in order and then free roam.
   bool bot = false;
   int botLevel = 0;
   double botFreeRoamSeconds = 180;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,23 @@ TEST_F(BotRun, ALevelWithoutItsGuidanceTargetEndsTheRunWithAClearMessage) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("0 of 1 levels in success (FAILED)"), std::string::npos) << r.out;
+}
+
+// Free roam alone for ten minutes of game time: the bot walks to the car and roams the
+// streets in it, and the run ends without an error line.
+TEST_F(BotRun, FreeRoamPlaysTenMinutesWithoutAFault) {
+  const Result r = run(
+      "--headless --bot-level 11 --bot-free-roam 600 --dump-state " + (dir_ / "roam.json").string(), "roam");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("bot: free roam  success  game   600."), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+  const json d = dump("roam.json");
+  EXPECT_EQ(d["prefs"]["Quest"], 10);
+  for (const auto& o : d["objects"])
+    if (o["path"] == "PlayerVehicleSet/PlayerVehicle") {
+      const double dx = o["position"][0].get<double>() - 29.2, dz = o["position"][2].get<double>() - 5.9;
+      EXPECT_GT(std::hypot(dx, dz), 100) << "the car was driven away from its spot: " << o["position"];
+    }
 }
 
 // A level given less game time than it takes fails on its limit with what the bot was doing.
