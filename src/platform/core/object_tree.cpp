@@ -146,6 +146,7 @@ void ObjectTreeBuilder::finish() {
     if (!o) continue;
     o->transform().dirty_ = true;  // components created with the object may have read it
     o->transform().hasChanged = true;
+    ++o->transform().placementVersion_;
   }
   for (size_t i = 0; i < entries_.size(); ++i) {
     GameObject* o = built_[i];

@@ -7,9 +7,11 @@
 namespace sd {
 
 void Transform::markDirty() {
+  // A dirty transform has not been read since it was last counted, nor have its descendants.
   if (dirty_ && hasChanged) return;
   dirty_ = true;
   hasChanged = true;
+  ++placementVersion_;
   for (Transform* c : children_) c->markDirty();
 }
 

@@ -85,6 +85,10 @@ class Transform {
   // How often code set the local position since the object was built (the placement a scene
   // file gives is not counted): a UI element compares it when it wakes.
   uint32_t positionWrites() const { return positionWrites_; }
+  // Moves on whenever the world placement may have changed since it was last read (own or an
+  // ancestor's change): a reader that kept the number, and the values read after it, knows
+  // them current while the number is the same.
+  uint32_t placementVersion() const { return placementVersion_; }
 
  private:
   friend class ObjectTreeBuilder;
@@ -101,6 +105,7 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   uint32_t positionWrites_ = 0;
+  uint32_t placementVersion_ = 0;
   mutable bool dirty_ = true;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;

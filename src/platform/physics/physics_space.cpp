@@ -78,9 +78,11 @@ uint32_t PhysicsSpace::allocateSlot() {
 uint8_t PhysicsSpace::readPlacement(ColliderRecord& r) {
   const Collider& c = *r.owner;
   const Transform& t = c.transform();
+  const ColliderDimensions d = c.dimensions();
+  if (t.placementVersion() == r.placementVersion && d == r.dims && c.center == r.center) return kNone;
+  r.placementVersion = t.placementVersion();
   const Vec3 p = t.position(), s = t.lossyScale();
   const Quat q = t.rotation();
-  const ColliderDimensions d = c.dimensions();
   uint8_t change = kNone;
   if (p != r.position || q != r.rotation) change |= kMoved;
   if (s != r.scale || d != r.dims || c.center != r.center) change |= kReshaped;
@@ -151,10 +153,30 @@ void PhysicsSpace::makeObject(ColliderRecord& r) {
 
 void PhysicsSpace::placeObject(ColliderRecord& r) {
   r.object->setWorldTransform(objectTransform(r));
-  const Aabb tight = r.shape.bounds();
-  if (r.fat.contains(tight)) return;
-  r.fat = grown(tight, kFatMargin);
+  if (r.fat.contains(r.shape.bounds())) return;
+  if (dynamicBodies_ == 0 && r.motion != Motion::Static) {
+    if (!r.boxStale) {
+      r.boxStale = true;
+      staleBoxes_.push_back(static_cast<uint32_t>(&r - records_.data()));
+    }
+    return;
+  }
+  fitBox(r);
+}
+
+void PhysicsSpace::fitBox(ColliderRecord& r) {
+  r.fat = grown(r.shape.bounds(), kFatMargin);
   broadphase_.setAabb(r.object->getBroadphaseHandle(), bt(r.fat.min), bt(r.fat.max), &dispatcher_);
+}
+
+void PhysicsSpace::flushBoxes() {
+  for (uint32_t slot : staleBoxes_) {
+    ColliderRecord& r = records_[slot];
+    if (!r.boxStale) continue;  // gone, or its slot taken by another collider that came later
+    r.boxStale = false;
+    if (r.object && !r.fat.contains(r.shape.bounds())) fitBox(r);
+  }
+  staleBoxes_.clear();
 }
 
 void PhysicsSpace::dropObject(ColliderRecord& r) {
@@ -173,7 +195,8 @@ void PhysicsSpace::addCollider(Collider& c, uint32_t serial) {
   r.layer = c.gameObject().layer;
   r.tag = c.gameObject().tag;
   r.motion = r.controller || c.moved_ ? Motion::Moving : Motion::Static;
-  r.position = Vec3{NAN, NAN, NAN};  // forces the first read
+  r.placementVersion = c.transform().placementVersion() + 1;  // forces the first read
+  r.position = Vec3{NAN, NAN, NAN};
   r.parent = c.transform().parent();
   readPlacement(r);
   r.btShape = makeShape(r);
@@ -307,12 +330,16 @@ void PhysicsSpace::step(float dt, std::vector<ContactEvent>& events) {
     else
       syncCollider(slot);
   }
+  // Colliders that came and went leave entries behind; without a flush they would pile up.
+  if (staleBoxes_.size() > records_.size())
+    std::erase_if(staleBoxes_, [this](uint32_t slot) { return !records_[slot].boxStale; });
   for (size_t i = bodies_.size(); i-- > 0;)
     if (bodies_[i]->owner->destroyed()) removeBodyRecord(i);
   for (const auto& b : bodies_) syncBody(*b);
 
   const bool simulate = dynamicBodies_ > 0;
   if (simulate) {
+    flushBoxes();
     for (const auto& b : bodies_) {
       b->velocityBefore = toVec(b->body->getLinearVelocity());
       b->spinBefore = toVec(b->body->getAngularVelocity());

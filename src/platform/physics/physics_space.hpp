@@ -31,7 +31,9 @@ struct ColliderRecord {
   Collider* owner = nullptr;  // null: a free slot
   uint32_t serial = 0;        // order of arrival in the space; pair keys and event order use it
   WorldShape shape;
-  // What the shape was computed from, to notice changes.
+  // What the shape was computed from, to notice changes: while the transform's placement
+  // version and the collider's own fields stay the same, nothing is read again.
+  uint32_t placementVersion = 0;
   Vec3 position, scale, center;
   Quat rotation;
   ColliderDimensions dims;
@@ -46,7 +48,8 @@ struct ColliderRecord {
   Quat bodyLocalRotation;
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // every collider that is not a body's solid
-  Aabb fat;  // the box the broadphase holds, wider than the shape so small moves cost nothing
+  Aabb fat;               // the box the broadphase holds, wider than the shape so small moves cost nothing
+  bool boxStale = false;  // the shape left `fat` while nothing simulated: in staleBoxes_
 };
 
 struct BodyRecord {
@@ -129,6 +132,9 @@ class PhysicsSpace {
   btTransform objectTransform(const ColliderRecord& r) const;
   void syncCollider(uint32_t slot);
   void placeObject(ColliderRecord& r);
+  void fitBox(ColliderRecord& r);
+  // Brings Bullet's boxes of the movers up to date before Bullet is asked anything.
+  void flushBoxes();
   void makeObject(ColliderRecord& r);
   void dropObject(ColliderRecord& r);
   void updateIndex(uint32_t slot);
@@ -166,6 +172,9 @@ class PhysicsSpace {
   std::vector<ColliderRecord> records_;  // by slot
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> triggerSlots_;
+  // Movers whose broadphase box is out of date. While no body is simulated Bullet's tree
+  // serves only ray casts, so a crowd of controllers updates it only before one.
+  std::vector<uint32_t> staleBoxes_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they came
   int dynamicBodies_ = 0;
   uint32_t nextSerial_ = 1;

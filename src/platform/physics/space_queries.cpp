@@ -42,6 +42,7 @@ void PhysicsSpace::overlapSphere(Vec3 c, float r, const QueryFilter& filter, std
 
 void PhysicsSpace::raycast(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter,
                            bool nearestOnly, std::vector<RaycastHit>& out) {
+  flushBoxes();
   // The broadphase wants a segment: cut the ray where it leaves the box of everything here.
   btVector3 lo, hi;
   broadphase_.getBroadphaseAabb(lo, hi);

@@ -24,6 +24,22 @@ TEST(Rigidbody, AddedAtRunTimeFallsAndLands) {
   EXPECT_LT(crate.transform().position().y, 4);
 }
 
+// Bullet's boxes of colliders that moved while no body was simulated are brought up to date
+// before the first body steps: a body dropped onto a platform lands where the platform is now.
+TEST(Rigidbody, LandsOnAPlatformMovedBeforeAnyBodyCame) {
+  PhysicsWorld w;
+  GameObject& platform = w.box("Platform", {0, 0, 0}, {4, 1, 4});
+  w.step();
+  for (int i = 0; i < 20; ++i) {
+    platform.transform().translate({1, 0, 0}, Space::World);
+    w.step();
+  }
+  GameObject& crate = w.box("Crate", {20, 3, 0}, {1, 1, 1});
+  crate.addComponent<Rigidbody>();
+  w.step(120);
+  EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.05f) << "rests on the platform's top";
+}
+
 TEST(Rigidbody, ChildCollidersShapeTheBodyAndTheirContactsReachIt) {
   PhysicsWorld w;
   w.floor();

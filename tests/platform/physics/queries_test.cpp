@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "physics_fixture.hpp"
@@ -140,6 +141,31 @@ TEST(Raycast, StopsAtAWallButPassesTriggersAndTheIgnoreRaycastLayer) {
   EXPECT_EQ(all, (std::vector<std::string>{"Zone", "Glass", "Wall"})) << "nearest first";
 }
 
+// While no body is simulated the movers' boxes in Bullet's tree are brought up to date only
+// when a ray is cast: a ray finds a mover wherever it went since, and nothing where it was.
+TEST(Raycast, FindsMoversWhereTheyWentWhileNoBodyWasSimulated) {
+  PhysicsWorld w;
+  CharacterController& cc = w.controller("Hero", {0, 1, 0});
+  GameObject& crate = w.box("Crate", {0, 1, 5}, {1, 1, 1});
+  w.step();
+  for (int i = 0; i < 30; ++i) {  // step by step, far beyond their first boxes
+    cc.move({0.5f, 0, 0});
+    crate.transform().translate({0.5f, 0, 0}, Space::World);
+    w.step();
+  }
+  auto below = [&](Vec3 from) {
+    auto hit = w.physics.raycast(from, {0, -1, 0}, 10, kAllLayers);
+    return hit ? hit->gameObject->name : std::string("nothing");
+  };
+  EXPECT_EQ(below({15, 5, 0}), "Hero");
+  EXPECT_EQ(below({15, 5, 5}), "Crate");
+  EXPECT_EQ(below({0, 5, 0}), "nothing");
+  EXPECT_EQ(below({0, 5, 5}), "nothing");
+  cc.move({5, 0, 0});
+  EXPECT_EQ(below({20, 5, 0}), "Hero") << "a controller's move is seen at once";
+  EXPECT_EQ(below({15, 5, 0}), "nothing");
+}
+
 TEST(Raycast, HitsEachShapeAtItsSurface) {
   // Rays at a height of 0.2 towards shapes centred 5 m away.
   const struct {
@@ -222,6 +248,59 @@ TEST(OverlapSphere, GivesTheSameOrderForTheSameHistory) {
     std::sort(unique.begin(), unique.end());
     EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << "every collider once";
     EXPECT_GT(first[i].size(), 20u);
+  }
+}
+
+// Whatever moved or reshaped a collider since the last step (its own transform, an
+// ancestor's, a new parent, its own fields) is seen by the next query, and only then.
+TEST(OverlapSphere, SeesEveryChangeOfPlacementOrShapeFromTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& parent, SphereCollider& ball, GameObject& other)> change;
+    Vec3 now;  // a point only the changed ball touches
+  };
+  const Case cases[] = {
+      {"own move",
+       [](GameObject&, SphereCollider& b, GameObject&) {
+         b.transform().setLocalPosition({4, 0, 0});
+       },
+       {4, 0, 0}},
+      {"parent's move",
+       [](GameObject& p, SphereCollider&, GameObject&) {
+         p.transform().setPosition({0, 0, 4});
+       },
+       {0, 0, 4}},
+      {"parent's scale",
+       [](GameObject& p, SphereCollider&, GameObject&) {
+         p.transform().setLocalScale({4, 4, 4});
+       },
+       {0, 1.8f, 0}},
+      {"new parent",
+       [](GameObject&, SphereCollider& b, GameObject& o) { b.transform().setParent(&o.transform(), false); },
+       {-6, 0, 0}},
+      {"radius", [](GameObject&, SphereCollider& b, GameObject&) { b.radius = 2; }, {0, 1.8f, 0}},
+      {"centre",
+       [](GameObject&, SphereCollider& b, GameObject&) {
+         b.center = {0, 0, -3};
+       },
+       {0, 0, -3}},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld w;
+    GameObject& parent = w.object("Parent", {0, 0, 0});
+    GameObject& other = w.object("Other", {-6, 0, 0});
+    GameObject& ballObject = w.world.createObject("Ball");
+    ballObject.transform().setParent(&parent.transform(), false);
+    auto& ball = ballObject.addComponent<SphereCollider>();
+    ball.radius = 0.5f;
+    w.step(3);
+    ASSERT_EQ(names(w.physics.overlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"Ball"})) << c.name;
+    EXPECT_TRUE(w.physics.overlapSphere(c.now, 0.1f).empty()) << c.name;
+    c.change(parent, ball, other);
+    w.step();
+    EXPECT_EQ(names(w.physics.overlapSphere(c.now, 0.1f)), (std::vector<std::string>{"Ball"})) << c.name;
+    w.step(2);
+    EXPECT_EQ(names(w.physics.overlapSphere(c.now, 0.1f)), (std::vector<std::string>{"Ball"})) << c.name;
   }
 }
 
