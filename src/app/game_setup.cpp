@@ -14,7 +14,7 @@ namespace sd {
 
 GameFolders resolveFolders(const RunOptions& o) {
   return {o.dataDir.empty() ? defaultDataDir() : o.dataDir,
-          o.contentDir.empty() ? defaultContentDir() : o.contentDir};
+          o.contentDir.empty() ? defaultContentDir() : o.contentDir, defaultCacheDir()};
 }
 
 std::unique_ptr<Preferences> openSavedState(const RunOptions& o, const GameFolders& folders) {
@@ -26,8 +26,9 @@ std::unique_ptr<Preferences> openSavedState(const RunOptions& o, const GameFolde
 
 void installGameServices(World& world, const GameFolders& folders, const RunOptions& o) {
   installServices(world);
-  // The city's walkable mesh takes seconds to build; it is kept beside the saved state.
-  if (auto* nav = world.system<Navigation>()) nav->setCacheFolder(folders.data / "navmesh");
+  // The city's walkable mesh takes seconds to build. It is kept in the cache folder, keyed by
+  // the geometry, so that a fresh saved game (a new player, each test or bot run) reads it too.
+  if (auto* nav = world.system<Navigation>()) nav->setCacheFolder(folders.cache / "navmesh");
   if (o.clockStart)
     world.addSystem<WallClock>(world.time(), *o.clockStart);
   else

@@ -13,7 +13,7 @@ class Preferences;
 class World;
 
 struct GameFolders {
-  std::filesystem::path data, content;
+  std::filesystem::path data, content, cache;
 };
 GameFolders resolveFolders(const RunOptions& options);
 

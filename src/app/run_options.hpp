@@ -61,6 +61,9 @@ struct WindowOptions {
 
 // $XDG_DATA_HOME/stardom-street-days, else ~/.local/share/stardom-street-days.
 std::filesystem::path defaultDataDir();
+// $XDG_CACHE_HOME/stardom-street-days, else ~/.cache/stardom-street-days: what any run may
+// rebuild, shared by every data folder.
+std::filesystem::path defaultCacheDir();
 // The content folder next to the executable's source tree or installed beside it.
 std::filesystem::path defaultContentDir();
 

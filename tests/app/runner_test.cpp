@@ -146,8 +146,6 @@ TEST_F(Runner, TheWholeSceneRoadPlaysFromAnInputScriptAlone) {
   EXPECT_FALSE(active["DialogCanvas/InfoBox"]);
 
   // On to the pause menu and home.
-  fs::create_directories(dir_ / "home");
-  fs::copy(dir_ / "level" / "navmesh", dir_ / "home" / "navmesh", fs::copy_options::recursive);
   ASSERT_EQ(road(1300, "home"), 0);
   const auto home = dump("home.json");
   EXPECT_EQ(home["activeScene"], "MainMenu");
@@ -168,6 +166,23 @@ TEST_F(Runner, TheWholeSceneRoadPlaysFromAnInputScriptAlone) {
                                              "Button_Pressed:\"Pause\"",
                                              "Story_Mode_Level:1"};
   EXPECT_EQ(names, expected);
+}
+
+// The city's walkable mesh is kept in the cache folder, not in the saved game: a run with a
+// fresh data folder reads what an earlier run built instead of building it again.
+TEST_F(Runner, AFreshSavedGameReadsTheCityMeshAnEarlierRunBuilt) {
+  auto cityRun = [&](const std::string& data) {
+    const std::string cmd = "XDG_CACHE_HOME=" + (dir_ / "cache").string() + " " + exe_ +
+                            " --headless --scene MainScene --frames 2 --data-dir " + (dir_ / data).string() +
+                            " 2>" + (dir_ / "stderr.txt").string();
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(cityRun("first"), 0);
+  EXPECT_NE(stderrText().find("navigation mesh: built from"), std::string::npos) << stderrText();
+  ASSERT_EQ(cityRun("second"), 0);
+  EXPECT_NE(stderrText().find("navigation mesh: read from the cache"), std::string::npos) << stderrText();
+  EXPECT_FALSE(fs::exists(dir_ / "first" / "navmesh")) << "the saved game holds saved state only";
 }
 
 TEST_F(Runner, BadArgumentsAndContentFailClearly) {

@@ -2,9 +2,11 @@
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -130,8 +132,10 @@ bool saveNavMesh(const dtNavMesh& mesh, const std::filesystem::path& file, uint6
 
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
+  // A name of this process's own: runs that build the same mesh at once do not write into
+  // one file, and each rename puts a whole one in place.
   std::filesystem::path temp = file;
-  temp += ".partial";
+  temp += "." + std::to_string(::getpid()) + ".partial";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
