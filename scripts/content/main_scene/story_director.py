@@ -20,18 +20,18 @@ FOOT_ZONE = (4, 3, 4)
 # Each level's guidance, in the order the player reaches it (index: the story position "Quest";
 # 10 is free roam). ("sitInCar",) is the main vehicle's door; ("road", tag, x, z) a zone across
 # a street; ("foot", tag, anchor) a zone on an anchor of the city; ("mall", tag, anchor, arrival)
-# a mall door zone whose fourth child is where the player arrives.
+# a mall door zone whose fourth child is where the player arrives; ("landing", tag, anchor) a zone
+# that is no target of its own but comes alive with the zone before it (its child), which stays.
 LEVELS = [
     # Level 1: west along the street to the crossing by the stage square, where the thugs gather.
     [("sitInCar",), ("road", "path", 50, 0), ("road", "sitOutCar", 16, 0), ("foot", "path", "EnemyArea0")],
     # Level 2: to the park and the camera man.
     [("sitInCar",), ("road", "path", -125, 150), ("road", "sitOutCar", -187.5, 125),
      ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "path", "EnemyArea1")],
-    # Level 3: the stunt yard.
+    # Level 3: the stunt yard: over the ramp eastwards; the landing stops the car and ends the level.
     [("sitInCar",), ("foot", "path", "StuntStart"), ("foot", "stuntCutscene", "StuntRamp"),
-     ("foot", "DetectStuntVehicle", "StuntLanding"), ("road", "sitOutCar", 355, 62.5),
-     ("foot", "path", "EnemyArea2")],
-    # Level 4: the agency office with the camera man.
+     ("landing", "DetectStuntVehicle", "StuntLanding")],
+    # Level 4: the agency office with the camera man, ending on the video upload.
     [("sitInCar",), ("road", "sitOutCar", 25, 0), ("foot", "path", "OfficeInside"),
      ("foot", "nearOfficeChair", "OfficeChair")],
     # Level 5: the first prank, the talk in front of the camera, the second prank and the thanks.
@@ -48,22 +48,22 @@ LEVELS = [
      ("foot", "path", "ShowroomEntrance"), ("foot", "buyCar", "ShowroomCar")],
     # Level 8: the stunt yard again.
     [("sitInCar",), ("foot", "path", "StuntStart"), ("foot", "stuntCutscene", "StuntRamp"),
-     ("foot", "DetectStuntVehicle", "StuntLanding"), ("road", "sitOutCar", 355, 62.5),
-     ("foot", "path", "EnemyArea7")],
+     ("landing", "DetectStuntVehicle", "StuntLanding")],
     # Level 9: the school and the teacher.
     [("foot", "path", "SchoolGate"), ("foot", "path", "SchoolYard"), ("foot", "path", "SchoolHall"),
      ("foot", "path", "Classroom"), ("foot", "HandShakeLvl9", "TeacherSpot")],
-    # Level 10: round a downtown block to the office.
-    [("sitInCar",), ("road", "path", -125, -62.5), ("road", "path", -62.5, -125), ("road", "sitOutCar", 0, -62.5),
-     ("foot", "path", "OfficeEntrance"), ("foot", "path", "OfficeInside"), ("foot", "path", "OfficeChair")],
+    # Level 10: back to the agency office for the big upload, the camera man along.
+    [("sitInCar",), ("road", "path", 0, 0), ("road", "sitOutCar", 25, 0), ("foot", "path", "OfficeEntrance"),
+     ("foot", "path", "OfficeInside"), ("foot", "nearOfficeChair", "OfficeChair")],
     # Free roam: the car is there to take.
     [("sitInCar",)],
 ]
 VEHICLE_SPOTS = [f"VehicleSpot{i}" for i in range(10)] + ["VehicleSpot5"]
 # Levels whose car stands elsewhere than on its VehicleSpot anchor: (x, y, z), yaw. Level 1's
 # faces west in the lane across the street from its spot, the way its route goes; level 6's north
-# and level 7's south, each up its street.
-VEHICLE_STARTS = {0: ((84.7, 0.05, 5.9), -90), 5: ((5.9, 0.05, 20.0), 0), 6: ((119.1, 0.05, 40.3), 180)}
+# and level 7's south, each up its street; level 10's east, towards the office.
+VEHICLE_STARTS = {0: ((84.7, 0.05, 5.9), -90), 5: ((5.9, 0.05, 20.0), 0), 6: ((119.1, 0.05, 40.3), 180),
+                  9: ((-40.3, 0.05, -5.9), 90)}
 
 # Door sets: (director field, anchor, zone tag, width); the zone stays and opens the door on
 # every entry. The office door also serves PlayMainDoorAnim.
@@ -197,9 +197,14 @@ def build(s, city):
                 oid = zone(s, name, "sitInCar", (0, 1.0, 0.3), (6.0, 2.0, 4.4), parent=vehicle)
             elif kind == "road":
                 oid = zone(s, name, tag, (step[2], 2, step[3]), ROAD_ZONE, parent=group)
+            elif kind == "landing":
+                a, above = city.anchor_named(step[2]), s.get(targets[-1]["ref"])["position"]
+                zone(s, name, tag, (a.position[0] - above[0], a.position[1] + 1.5 - above[1], a.position[2] - above[2]),
+                     (10, 4, 10), parent=targets[-1]["ref"], active=True)
+                continue
             elif kind == "foot":
                 a = city.anchor_named(step[2])
-                size = (10, 4, 10) if tag in ("stuntCutscene", "DetectStuntVehicle") else FOOT_ZONE
+                size = (10, 4, 10) if step[2].startswith("Stunt") else FOOT_ZONE
                 if step[2].startswith("EnemyArea"):
                     size = (10, 3, 10)  # where a gang stands about
                 oid = zone(s, name, tag, (a.position[0], a.position[1] + 1.5, a.position[2]), size, parent=group)

@@ -84,16 +84,16 @@ TEST_P(StoryLevels, InputAlonePlaysTheLevelToItsSuccessScreenAndPaysForIt) {
   EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripted, StoryLevels,
-                         ::testing::Values(Level{5, "level6_route.jsonl", 4600,
-                                                 "level 6: the drive, the girlfriend, the restaurant date"},
-                                           Level{6, "level7_route.jsonl", 4600,
-                                                 "level 7: the clothes in the mall, the drive, the car"},
-                                           Level{8, "level9_route.jsonl", 3150,
-                                                 "level 9: the school and the teacher's handshake"}),
-                         [](const ::testing::TestParamInfo<Level>& info) {
-                           return "Level" + std::to_string(info.param.quest + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripted, StoryLevels,
+    ::testing::Values(
+        Level{3, "level4_office.jsonl", 3500, "level 4: the drive, the office's seated scene, the upload"},
+        Level{5, "level6_route.jsonl", 4600, "level 6: the drive, the girlfriend, the restaurant date"},
+        Level{6, "level7_route.jsonl", 4600, "level 7: the clothes in the mall, the drive, the car"},
+        Level{8, "level9_route.jsonl", 3150, "level 9: the school and the teacher's handshake"}),
+    [](const ::testing::TestParamInfo<Level>& info) {
+      return "Level" + std::to_string(info.param.quest + 1);
+    });
 
 }  // namespace
 }  // namespace sd
