@@ -87,10 +87,13 @@ TEST_P(StoryLevels, InputAlonePlaysTheLevelToItsSuccessScreenAndPaysForIt) {
 INSTANTIATE_TEST_SUITE_P(
     Scripted, StoryLevels,
     ::testing::Values(
+        Level{2, "level3_stunt.jsonl", 3600, "level 3: the drive to the yard, the jump, the landing"},
         Level{3, "level4_office.jsonl", 3500, "level 4: the drive, the office's seated scene, the upload"},
         Level{5, "level6_route.jsonl", 4600, "level 6: the drive, the girlfriend, the restaurant date"},
         Level{6, "level7_route.jsonl", 4600, "level 7: the clothes in the mall, the drive, the car"},
-        Level{8, "level9_route.jsonl", 3150, "level 9: the school and the teacher's handshake"}),
+        Level{7, "level8_stunt.jsonl", 3600, "level 8: the second jump, from the yard's north side"},
+        Level{8, "level9_route.jsonl", 3150, "level 9: the school and the teacher's handshake"},
+        Level{9, "level10_office.jsonl", 3650, "level 10: the drive east, the office again, the upload"}),
     [](const ::testing::TestParamInfo<Level>& info) {
       return "Level" + std::to_string(info.param.quest + 1);
     });
