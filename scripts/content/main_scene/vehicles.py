@@ -139,6 +139,8 @@ def build(s, city):
     explosion_fields = {name: ref(doll) for name, doll in dolls.items()}
     s.add_component(controller, comp("BallTransformation", Ball_canva=ref(ball_canvas), Fly_canva=ref(fly_panel),
                                      flybtn=ref(fly_button), ballBtn=ref(ball_button), ball=ref(ball),
+                                     # the on-foot action buttons go while the player is the ball
+                                     cfpp=ref(hud),
                                      joystick=ref(joystick), MainCamera=ref(ball), BallCamera=ref(ball_camera),
                                      BallCameraPoition=ref(ball_camera_mark), convertParticle=ref(effect),
                                      ballConvertParticle=ref(back_effect)))
