@@ -105,7 +105,9 @@ struct VisitsScene : DirectorScene {
   AnimationSystem& animation = world.addSystem<AnimationSystem>(world);
   GameObject *girl, *man, *sideCams[2], *throwers[2], *spiders[2];
   GameObject *frontCam, *panel, *girlfriend, *seated;
-  GameObject *buyButton, *buyPanel, *buyCanvas, *clothes, *carPoint;
+  GameObject *buyButton, *buyPanel, *buyCanvas;
+  // Watched through handles: the purchases destroy them, and the frame's end frees them.
+  Handle<GameObject> clothes, carPoint;
   GameObject *teacherIdle, *walkingCamMan, *snappingCamMan, *handshakeSet, *teacherDouble, *playerDouble,
       *classroomCam, *check;
 };
@@ -168,10 +170,10 @@ TEST(Pranks, FirstUsesTheGirlsSetAndEveryLaterOneTheMans) {
 
 TEST(Pranks, ZoneStartsThePrankAndIsGoneAfterOneEntry) {
   VisitsScene s;
-  GameObject& z = s.zone("fearGirl", {0, 1, 0});
+  const Handle<GameObject> z = &s.zone("fearGirl", {0, 1, 0});
   s.step(2);
   EXPECT_TRUE(s.sideCams[0]->activeSelf());
-  EXPECT_TRUE(z.destroyed()) << "a guidance zone advances and goes";
+  EXPECT_FALSE(z) << "a guidance zone advances and goes";
   s.seconds(4);
   EXPECT_TRUE(s.director->isFirsPerson);
 }
@@ -229,8 +231,8 @@ TEST(Shopping, FirstPurchaseNeverEndsTheLevelAndTheSecondAlways) {
     EXPECT_FALSE(s.flagRaised()) << "the clothes never end the level";
     EXPECT_TRUE(s.director->isCloth);
     EXPECT_EQ(s.director->currentTargetIndex, c.index + 1);
-    EXPECT_TRUE(s.clothes->destroyed());
-    EXPECT_FALSE(s.carPoint->destroyed());
+    EXPECT_FALSE(s.clothes);
+    EXPECT_TRUE(s.carPoint);
     if (c.index + 1 < c.targets) {
       EXPECT_EQ(s.pointer(s.arrowWalk).target.get(), s.targetObjects[static_cast<size_t>(c.index + 1)]);
       EXPECT_TRUE(s.targetObjects[static_cast<size_t>(c.index + 1)]->activeSelf());
@@ -241,7 +243,7 @@ TEST(Shopping, FirstPurchaseNeverEndsTheLevelAndTheSecondAlways) {
     EXPECT_TRUE(s.flagRaised()) << "the car always does";
     EXPECT_FALSE(s.director->isCloth);
     EXPECT_EQ(s.director->currentTargetIndex, c.index + 1);
-    EXPECT_TRUE(s.carPoint->destroyed());
+    EXPECT_FALSE(s.carPoint);
   }
 }
 
