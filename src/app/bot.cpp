@@ -283,7 +283,7 @@ void Bot::act() {
     }
     if (gameTime() - levelStartTime_ > options_.levelSeconds) {
       fail(fmt::format("level {} did not end in success within {:.0f} s of game time ({} {})", current_.level,
-                       options_.levelSeconds, doing_, doingWhat_));
+                       options_.levelSeconds, doing_, doingWhat()));
       return;
     }
   }
@@ -304,13 +304,13 @@ void Bot::act() {
           s.quest
               ? "waiting: no controls are shown (a cut-scene, a conversation or a panel that does not end)"
               : "waiting: no button to press";
-      doingWhat_.clear();
+      doingObject_ = {};
     }
   }
 
   if (unscaledTime() - lastProgress_ > options_.stuckSeconds)
     fail(fmt::format("stuck for {:.0f} s: {}{}{}", options_.stuckSeconds, doing_,
-                     doingWhat_.empty() ? "" : " ", doingWhat_));
+                     doingObject_.get() ? " " : "", doingWhat()));
 }
 
 void Bot::pressButtons(const Seen& s) {
@@ -338,7 +338,8 @@ void Bot::pressButtons(const Seen& s) {
   click(b->gameObject());
   nextClickFrame_ = frame + kFramesBetweenClicks;
   doing_ = "pressing the buttons on screen";
-  doingWhat_ = b->gameObject().path();
+  doingObject_ = Handle<GameObject>(&b->gameObject());
+  doingDistance_ = -1;
 }
 
 void Bot::play(const Seen& s) {
@@ -370,7 +371,7 @@ void Bot::play(const Seen& s) {
     }
     if (!goal) {
       doing_ = "driving with no guidance target";
-      doingWhat_.clear();
+      doingObject_ = {};
       setAxis(kVertical, 0);
       setAxis(kHorizontal, 0);
       return;
@@ -382,7 +383,8 @@ void Bot::play(const Seen& s) {
       progress();
     }
     doing_ = "driving to the guidance target";
-    doingWhat_ = goal->name;
+    doingObject_ = Handle<GameObject>(goal);
+    doingDistance_ = flatDistance(goal->transform().position(), s.car->transform().position());
     drive(s, goal->transform().position());
     return;
   }
@@ -405,7 +407,8 @@ void Bot::play(const Seen& s) {
     }
     setKey(Key::Attack, false);
     doing_ = "walking to the guidance target";
-    doingWhat_ = fmt::format("'{}' ({:.0f} m away)", t->path(), d);
+    doingObject_ = Handle<GameObject>(t);
+    doingDistance_ = d;
     walkTo(s, t->transform().position(), false);
     return;
   }
@@ -427,7 +430,7 @@ void Bot::play(const Seen& s) {
   }
   releaseAll();
   doing_ = "waiting: no guidance target and no enemy to fight";
-  doingWhat_.clear();
+  doingObject_ = {};
 }
 
 void Bot::chooseRoamGoal(double seconds) {
@@ -463,10 +466,11 @@ bool Bot::plan(Vec3 from, Vec3 forward, Vec3 goal, float replanSeconds, bool dri
   return true;
 }
 
-Vec3 Bot::lookAhead(Vec3 from, float distance) {
+Vec3 Bot::lookAhead(Vec3 from, float distance, float reached) {
   // Drop the corners already reached, then march along the rest.
-  while (corner_ + 1 < corners_.size() && flatDistance(from, corners_[corner_]) < 2.0f) ++corner_;
+  while (corner_ + 1 < corners_.size() && flatDistance(from, corners_[corner_]) < reached) ++corner_;
   if (corner_ >= corners_.size()) return corners_.empty() ? from : corners_.back();
+  if (distance <= 0) return corners_[corner_];
   Vec3 at = from;
   for (size_t i = corner_; i < corners_.size(); ++i) {
     const float d = flatDistance(at, corners_[i]);
@@ -515,7 +519,7 @@ void Bot::walkTo(const Seen& s, Vec3 goal, bool direct) {
     stillSince_ = now;
   }
   Vec3 aim = goal;
-  if (!direct && plan(at, player.transform().forward(), goal, 1.0f, false)) aim = lookAhead(at, 1.5f);
+  if (!direct && plan(at, player.transform().forward(), goal, 1.0f, false)) aim = lookAhead(at, 0.0f, 0.5f);
   if (now < unstickUntil_) {
     const Vec3 f = player.transform().forward();
     aim = at + Vec3{f.z * unstickSide_, 0, -f.x * unstickSide_} * 3.0f + f;
@@ -529,7 +533,8 @@ void Bot::fight(const Seen& s, const CharacterStatus& enemy) {
   const Vec3 e = enemy.transform().position();
   const float d = flatDistance(at, e);
   doing_ = "fighting";
-  doingWhat_ = enemy.gameObject().name;
+  doingObject_ = Handle<GameObject>(&enemy.gameObject());
+  doingDistance_ = d;
   const double now = gameTime();
   if (d > kReach) {
     setKey(Key::Attack, false);
@@ -579,7 +584,7 @@ void Bot::drive(const Seen& s, Vec3 goal) {
   }
   Vec3 aim = goal;
   if (toGoal > 20 && plan(at, car.transform().forward(), goal, 1.5f, true))
-    aim = lookAhead(at, std::clamp(6.0f + std::fabs(speed) * 0.6f, 6.0f, 18.0f));
+    aim = lookAhead(at, std::clamp(6.0f + std::fabs(speed) * 0.6f, 6.0f, 18.0f), 2.0f);
   const float err = signedAngle(car.transform().forward(), aim - at);
   const float steer = std::clamp(err / 30.0f, -1.0f, 1.0f);
   float wanted = std::fabs(err) > 25 ? 6.0f : 13.0f;
@@ -641,6 +646,14 @@ void Bot::click(const GameObject& button) {
   e.kind = InputEvent::Kind::Click;
   e.name = button.path();
   world_.input().queue(std::move(e));
+}
+
+std::string Bot::doingWhat() const {
+  // Built only for the failure line: while the bot plays it keeps a handle and a number.
+  const GameObject* o = doingObject_.get();
+  if (!o) return "";
+  return doingDistance_ >= 0 ? fmt::format("'{}' ({:.0f} m away)", o->path(), doingDistance_)
+                             : fmt::format("'{}'", o->path());
 }
 
 // --- the run ---------------------------------------------------------------------------------

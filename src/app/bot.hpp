@@ -92,7 +92,9 @@ class Bot {
   // A way to `goal` into corners_: on foot over the walkable mesh, at the wheel along the
   // streets; again after replanSeconds or when the goal moved.
   bool plan(Vec3 from, Vec3 forward, Vec3 goal, float replanSeconds, bool driving);
-  Vec3 lookAhead(Vec3 from, float distance);
+  // The point `distance` metres along the planned way, once the corners within `reached` are
+  // passed (on foot the corner itself: cutting one walks into the wall it turns round).
+  Vec3 lookAhead(Vec3 from, float distance, float reached);
   void steerOnFoot(const GameObject& player, Vec3 toward, float speed);
   void releaseAll();
 
@@ -134,7 +136,9 @@ class Bot {
   int lastQuestLeft_ = -1;
   bool lastDriving_ = false;
   const char* doing_ = "starting";
-  std::string doingWhat_;  // the object the bot is going for, for the stuck message
+  Handle<GameObject> doingObject_;  // what the bot goes for, for the failure line
+  float doingDistance_ = -1;        // how far it was, when that counts
+  std::string doingWhat() const;
 
   // Buttons: one click at a time, and none pressed over and over without effect.
   int64_t nextClickFrame_ = 0;
