@@ -588,7 +588,6 @@ void Bot::drive(const Seen& s, Vec3 goal) {
   const float err = signedAngle(car.transform().forward(), aim - at);
   const float steer = std::clamp(err / 30.0f, -1.0f, 1.0f);
   float wanted = std::fabs(err) > 25 ? 6.0f : 13.0f;
-  if (toGoal < 25) wanted = std::min(wanted, 7.0f);
   float throttle = speed < wanted - 1 ? 1.0f : speed > wanted + 2 ? -0.6f : 0.25f;
   if (std::fabs(err) > 100 && speed < 4) throttle = 0.6f;  // a tight turn from slow
   setAxis(kVertical, throttle);
