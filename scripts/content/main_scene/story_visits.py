@@ -155,11 +155,12 @@ def build(s, city):
                 s.obj("Tyre", car, position=(x, 0.34, z), rotation=(0, 0, 90), scale=(0.68, 0.12, 0.68),
                       components=[comp("MeshRenderer", shape="Cylinder", color=[0.1, 0.1, 0.12, 1])])
     buy = s.obj("BuyButton", hud, active=False, components=[
-        rect((220, 100), (430, 40)), comp("Image", color=[0.2, 0.8, 0.35, 1]),
+        rect((220, 100), (200, 160)), comp("Image", color=[0.2, 0.8, 0.35, 1]),
         comp("Button", onClick=[{"target": ref(controller), "component": "UsefulFunctions", "method": "BuyBtn_Click"}])])
     s.obj("Label", buy, components=[rect((220, 100)), comp("Text", text="BUY", fontSize=40, alignment="MiddleCenter",
                                                            color=[0.05, 0.1, 0.05, 1])])
-    buy_panel = panel(s, "BuyPanel", dialog, (640, 260), "PURCHASED!\nIt is all yours.", (0.1, 0.35, 0.2, 0.94))
+    buy_panel = panel(s, "BuyPanel", dialog, (600, 170), "PURCHASED!\nIt is all yours.", (0.1, 0.35, 0.2, 0.94),
+                      at=(0, 210))
     buy_canvas = panel(s, "BuyCanvas", dialog, (520, 160), "Thank you for shopping!", (0.1, 0.2, 0.35, 0.9),
                        at=(0, 200), font=30)
     # The level's "buyCar" zones, made with its guidance: the clothes counter first, then the car.
