@@ -15,13 +15,21 @@ DARK = [0.1, 0.1, 0.12, 1]
 GLASS = [0.55, 0.7, 0.8, 1]
 TRAFFIC_PER_ROUTE = 2
 ROAD_ZONE = (16, 4, 16)  # across a 14 m street, both ways
+RAMP_HALF_LENGTH, RAMP_RISE = 7.0, 2.8  # the stunt yard's ramp (city/buildings.py), metres
 FOOT_ZONE = (4, 3, 4)
 
+# Into the office: past the east end of the reception desk, to the side of the desk, to the chair.
+OFFICE_WALK = [("near", "path", "OfficeDoor", 4.5, -4.8), ("near", "path", "OfficeChair", -4.0, -0.9),
+               ("foot", "nearOfficeChair", "OfficeChair")]
 # Each level's guidance, in the order the player reaches it (index: the story position "Quest";
 # 10 is free roam). ("sitInCar",) is the main vehicle's door; ("road", tag, x, z) a zone across
 # a street; ("foot", tag, anchor) a zone on an anchor of the city; ("mall", tag, anchor, arrival)
-# a mall door zone whose fourth child is where the player arrives; ("landing", tag, anchor) a zone
-# that is no target of its own but comes alive with the zone before it (its child), which stays.
+# a mall door zone whose fourth child is where the player arrives; ("near", tag, anchor, dx, dz) a
+# foot zone that far from an anchor; ("stunt", ramp, landing) the
+# stunt drive: the target is the landing ("DetectStuntVehicle"), from the ramp's far end to past
+# the landing anchor, so the arrow points over the ramp and any car that clears it lands inside;
+# its child is the ramp's zone ("stuntCutscene") at the ramp's lip, where the engine is cut only
+# once the car is going over (a car that cannot climb rolls back with its engine still running).
 LEVELS = [
     # Level 1: west along the street to the crossing by the stage square, where the thugs gather.
     [("sitInCar",), ("road", "path", 50, 0), ("road", "sitOutCar", 16, 0), ("foot", "path", "EnemyArea0")],
@@ -29,11 +37,9 @@ LEVELS = [
     [("sitInCar",), ("road", "path", -125, 150), ("road", "sitOutCar", -187.5, 125),
      ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "path", "EnemyArea1")],
     # Level 3: the stunt yard: over the ramp eastwards; the landing stops the car and ends the level.
-    [("sitInCar",), ("foot", "path", "StuntStart"), ("foot", "stuntCutscene", "StuntRamp"),
-     ("landing", "DetectStuntVehicle", "StuntLanding")],
+    [("sitInCar",), ("foot", "path", "StuntStart"), ("stunt", "StuntRamp", "StuntLanding")],
     # Level 4: the agency office with the camera man, ending on the video upload.
-    [("sitInCar",), ("road", "sitOutCar", 25, 0), ("foot", "path", "OfficeInside"),
-     ("foot", "nearOfficeChair", "OfficeChair")],
+    [("sitInCar",), ("road", "sitOutCar", 25, 0), *OFFICE_WALK],
     # Level 5: the first prank, the talk in front of the camera, the second prank and the thanks.
     [("foot", "fearGirl", "PrankSpot1"), ("foot", "fronCam", "FrontCamSpot"), ("foot", "fearGirl", "PrankSpot2"),
      ("foot", "sayThanks", "ThanksSpot")],
@@ -47,14 +53,13 @@ LEVELS = [
      ("mall", "mallInside", "MallInside", "MallEntrance"), ("sitInCar",), ("road", "sitOutCar", 125, -18),
      ("foot", "path", "ShowroomEntrance"), ("foot", "buyCar", "ShowroomCar")],
     # Level 8: the stunt yard again.
-    [("sitInCar",), ("foot", "path", "StuntStart"), ("foot", "stuntCutscene", "StuntRamp"),
-     ("landing", "DetectStuntVehicle", "StuntLanding")],
+    [("sitInCar",), ("foot", "path", "StuntStart"), ("stunt", "StuntRamp", "StuntLanding")],
     # Level 9: the school and the teacher.
     [("foot", "path", "SchoolGate"), ("foot", "path", "SchoolYard"), ("foot", "path", "SchoolHall"),
      ("foot", "path", "Classroom"), ("foot", "HandShakeLvl9", "TeacherSpot")],
     # Level 10: back to the agency office for the big upload, the camera man along.
     [("sitInCar",), ("road", "path", 0, 0), ("road", "sitOutCar", 25, 0), ("foot", "path", "OfficeEntrance"),
-     ("foot", "path", "OfficeInside"), ("foot", "nearOfficeChair", "OfficeChair")],
+     *OFFICE_WALK],
     # Free roam: the car is there to take.
     [("sitInCar",)],
 ]
@@ -197,11 +202,16 @@ def build(s, city):
                 oid = zone(s, name, "sitInCar", (0, 1.0, 0.3), (6.0, 2.0, 4.4), parent=vehicle)
             elif kind == "road":
                 oid = zone(s, name, tag, (step[2], 2, step[3]), ROAD_ZONE, parent=group)
-            elif kind == "landing":
-                a, above = city.anchor_named(step[2]), s.get(targets[-1]["ref"])["position"]
-                zone(s, name, tag, (a.position[0] - above[0], a.position[1] + 1.5 - above[1], a.position[2] - above[2]),
-                     (10, 4, 10), parent=targets[-1]["ref"], active=True)
-                continue
+            elif kind == "stunt":
+                ramp, land = city.anchor_named(step[1]).position, city.anchor_named(step[2]).position
+                x0, x1 = ramp[0] + RAMP_HALF_LENGTH + 1, land[0] + 5
+                oid = zone(s, f"DetectStuntVehicle_{level}_{k}", "DetectStuntVehicle",
+                           ((x0 + x1) / 2, land[1] + 1.5, land[2]), (x1 - x0, 4, 14), parent=group)
+                lip = (ramp[0] + RAMP_HALF_LENGTH - 1 - (x0 + x1) / 2, RAMP_RISE, ramp[2] - land[2])
+                zone(s, f"stuntCutscene_{level}_{k}", "stuntCutscene", lip, (4, 4, 10), parent=oid, active=True)
+            elif kind == "near":
+                a = city.anchor_named(step[2]).position
+                oid = zone(s, name, tag, (a[0] + step[3], a[1] + 1.5, a[2] + step[4]), FOOT_ZONE, parent=group)
             elif kind == "foot":
                 a = city.anchor_named(step[2])
                 size = (10, 4, 10) if step[2].startswith("Stunt") else FOOT_ZONE
