@@ -58,6 +58,8 @@ class Animator final : public Component {
   // once and leaves the animator without a controller.
   void setController(std::string name);
   bool hasController() const { return controller_ != nullptr; }
+  // Whether the figure renderer draws this animator's object (see AnimatorController).
+  bool posesFigure() const { return !controller_ || controller_->posesFigure; }
 
   void setBool(AnimatorId parameter, bool value);
   void setInteger(AnimatorId parameter, int value);

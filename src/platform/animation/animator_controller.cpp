@@ -281,6 +281,12 @@ std::unique_ptr<AnimatorController> loadAnimatorController(const Json& doc, std:
   }
   auto c = std::make_unique<AnimatorController>();
   c->name = std::move(name);
+  if (doc.contains("figure")) {
+    if (doc["figure"].is_boolean())
+      c->posesFigure = doc["figure"].get<bool>();
+    else
+      log::error("{}: \"figure\" must be true or false", file);
+  }
   ControllerReader reader(*c, file);
   if (doc.contains("parameters")) reader.parameters(doc["parameters"]);
   if (doc.contains("clips")) reader.clips(doc["clips"]);

@@ -77,6 +77,9 @@ struct AnimatorLayer {
 
 struct AnimatorController {
   std::string name;
+  // False for a controller that poses no character (a camera's or a door's move): the figure
+  // renderer leaves its animators out. Document key "figure", default true.
+  bool posesFigure = true;
   std::vector<AnimatorParameter> parameters;
   HashIndex parameterIndex;
   std::vector<AnimatorLayer> layers;

@@ -188,7 +188,7 @@ void CharacterFigures::add(RenderList& list, World& world) {
   }
   if (!animation) return;
   for (const Animator* a : animation->animators()) {
-    if (!claimed_.empty() && claimed_.count(a)) continue;
+    if (!a->posesFigure() || (!claimed_.empty() && claimed_.count(a))) continue;
     const GameObject& o = a->gameObject();
     draw(list, lib.modelForTag(o.tag, o.id().index), pose(*a), o);
   }

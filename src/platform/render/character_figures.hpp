@@ -4,7 +4,8 @@
 // the figure clip of the same name (or the one its name's words call for), blended through
 // cross-fades and weighted over layers and clips.
 //
-// Who is drawn: every enabled Animator's object, and every object with a CharacterModel (which
+// Who is drawn: every enabled Animator's object whose controller poses a figure (not a camera's
+// or a door's), and every object with a CharacterModel (which
 // also picks the model; without one the tag does: the player, enemies, allies, bystanders).
 // Feet at the object's position, facing its forward, sized by its vertical scale. Ragdolls with
 // a RagdollFigure are drawn posed by their parts.

@@ -35,8 +35,9 @@ class ShippedFigures : public ::testing::Test {
 };
 
 TEST_F(ShippedFigures, HaveEveryClipAndModel) {
-  for (const char* clip : {"idle", "walk", "run", "sprint", "roll", "jump", "punch1", "punch2", "punch3",
-                           "kick", "shoot", "hurt", "die", "dance", "sit", "handshake", "drive", "fright"})
+  for (const char* clip : {"idle",   "walk",   "run",    "sprint", "roll",  "jump",  "punch1", "punch2",
+                           "punch3", "kick",   "shoot",  "hurt",   "die",   "dance", "sit",    "handshake",
+                           "drive",  "fright", "dance2", "dance3", "cheer", "pose",  "photo"})
     EXPECT_NE(lib_.clip(clip), nullptr) << clip;
   for (const char* model : {"Player0", "Player1", "Player2", "Thug", "Hulk", "Bodyguard", "CameraMan",
                             "Girlfriend", "Teacher", "Bystander0"})
@@ -295,6 +296,33 @@ TEST_F(ShippedFigures, ARagdollIsDrawnAsItsFigureWhereItsPartsLie) {
   w_.world.step(test::kDt);
   draw();
   EXPECT_TRUE(list.instances().empty());
+}
+
+TEST(CharacterFigures, AnAnimatorThatPosesNoFigureDrawsNoneUnlessItHasAModel) {
+  test::RenderWorld w;
+  w.world.addSystem<AnimationSystem>(w.world);
+  w.world.content().addDocument("animators/dolly.json", nlohmann::json::parse(R"({"figure": false,
+        "layers": [{"name": "Base", "states": [{"name": "Move"}]}]})"));
+  w.world.content().addDocument("animators/dancer.json", nlohmann::json::parse(R"({
+        "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})"));
+  CharacterFigures figures;
+  RenderList list;
+  const Mat4 vp = w.viewProjection({0, 1, -8});
+  const auto drawn = [&] {
+    w.world.step(test::kDt);
+    list.begin(vp);
+    figures.add(list, w.world);
+    list.finish();
+    return list.instances().size();
+  };
+  GameObject& camera = w.world.createObject("StageCamera");
+  camera.addComponent<Animator>().setController("dolly");
+  EXPECT_EQ(drawn(), 0u) << "a camera's move draws no figure";
+  w.world.createObject("Dancer").addComponent<Animator>().setController("dancer");
+  const size_t one = drawn();
+  EXPECT_GE(one, 12u);
+  camera.addComponent<CharacterModel>().model = "Player0";
+  EXPECT_GT(drawn(), one) << "a model is drawn whatever its animator";
 }
 
 TEST(CharacterFigures, BrokenFiguresContentIsSkippedWithOneLine) {

@@ -1,0 +1,42 @@
+#pragma once
+// A keyframed move of its object (a camera's dolly, a prop's swing) played by the Animator on
+// the same object: while that animator is enabled the object follows the keys by the time its
+// base layer has spent in its current state, and holds wherever it is while the animator is
+// disabled. The keys are offsets from where the object stood when its animator came on, so a
+// move plays from wherever the scene or the story has put the object.
+#include <vector>
+
+#include "platform/core/reflect.hpp"
+
+namespace sd {
+
+class Animator;
+
+struct TransformKey {
+  float t = 0;    // seconds into the state, at speed 1
+  Vec3 position;  // metres along the object's own axes as they were at the start
+  Vec3 rotation;  // Euler degrees turned after the start rotation
+  static void describe(Describer<TransformKey>& d);
+};
+
+class TransformTrack : public Component {
+ public:
+  static void describe(Describer<TransformTrack>& d);
+
+  std::vector<TransformKey> keys;  // by rising time; before the first and after the last they hold
+  // While set, the object faces it instead of turning by the keys.
+  Handle<GameObject> lookAt;
+
+ protected:
+  void awake() override;
+  void lateUpdate() override;
+  void onDisable() override { playing_ = false; }
+
+ private:
+  Handle<Animator> animator_;
+  bool playing_ = false;  // the animator was on last frame
+  Vec3 startPosition_;
+  Quat startRotation_;
+};
+
+}  // namespace sd
