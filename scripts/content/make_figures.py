@@ -113,6 +113,30 @@ def clips():
         hipL=15 * max(0.0, math.sin(2 * math.pi * p)), hipR=15 * max(0.0, -math.sin(2 * math.pi * p)),
         kneeL=25 * max(0.0, math.sin(2 * math.pi * p)), kneeR=25 * max(0.0, -math.sin(2 * math.pi * p)),
         headYaw=20 * math.sin(2 * math.pi * p), spineYaw=-10 * math.sin(2 * math.pi * p)))
+    # The stage show's second and third phases: arm pumps over a bouncing step, then a spin with
+    # the arms thrown out; the audience cheers with both arms up.
+    c["dance2"] = cycle(1.0, 8, lambda p: dict(
+        shoulderL=150 * max(0.0, math.sin(2 * math.pi * p)) + 20, shoulderR=150 * max(0.0, -math.sin(2 * math.pi * p)) + 20,
+        elbowL=30, elbowR=30, armOutL=20, armOutR=20, rootY=-0.12 * abs(math.sin(2 * math.pi * p)),
+        kneeL=30 * abs(math.sin(2 * math.pi * p)), kneeR=30 * abs(math.sin(2 * math.pi * p)),
+        hipL=15 * abs(math.sin(2 * math.pi * p)), hipR=15 * abs(math.sin(2 * math.pi * p)),
+        spinePitch=8 * abs(math.sin(2 * math.pi * p)), headPitch=10 * math.sin(4 * math.pi * p)))
+    c["dance3"] = cycle(2.0, 16, lambda p: dict(
+        rootYaw=360 * p, armOutL=85, armOutR=85, elbowL=10, elbowR=10, headPitch=-10,
+        hipL=20 * max(0.0, math.sin(4 * math.pi * p)), kneeL=40 * max(0.0, math.sin(4 * math.pi * p)),
+        rootY=0.05 * abs(math.sin(4 * math.pi * p))))
+    c["cheer"] = cycle(1.2, 6, lambda p: dict(
+        shoulderL=165, shoulderR=165, armOutL=25 + 15 * math.sin(2 * math.pi * p),
+        armOutR=25 - 15 * math.sin(2 * math.pi * p), elbowL=15, elbowR=15, headPitch=-12,
+        rootY=0.06 * max(0.0, math.sin(2 * math.pi * p)), kneeL=10, kneeR=10))
+    # The photo shoot: the player strikes a pose, the camera man holds the camera to his eye.
+    pose = dict(shoulderR=170, armOutR=20, elbowR=5, shoulderL=-10, armOutL=40, elbowL=100, hipL=8, legOutL=12,
+                headYaw=-10, spineYaw=8)
+    c["pose"] = {"length": 2.0, "loop": True, "keys": [key(0, **pose), key(1.0, **dict(pose, armOutR=28, headYaw=-4))]}
+    aim_camera = dict(shoulderL=70, shoulderR=70, elbowL=120, elbowR=120, armOutL=-10, armOutR=-10, headPitch=5,
+                      kneeL=15, kneeR=15, rootY=-0.04)
+    c["photo"] = {"length": 2.0, "loop": True, "keys": [key(0, **aim_camera),
+                                                         key(1.0, **dict(aim_camera, spineYaw=5, rootY=-0.06))]}
     seated = dict(hipL=90, hipR=90, kneeL=90, kneeR=90, rootY=-0.45, shoulderL=20, shoulderR=20, elbowL=40, elbowR=40)
     c["sit"] = {"length": 3.0, "loop": True, "keys": [key(0, **seated),
                                                        key(1.5, **dict(seated, headYaw=12, spinePitch=3))]}

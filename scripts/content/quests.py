@@ -3,9 +3,9 @@ enters them in the quest definitions, the enemies module staffs each level's gro
 
 # Quest index -> (statement, [(target object name, amount)]). Index 10 is free roam.
 QUESTS = [
-    ("Thugs snatched your phone on your first day in the city. Beat them and get it back.",
+    ("Your first show is tonight. Drive to the stage square, beat the thugs who wait there, then dance for the crowd.",
      [("Thug", 3)]),
-    ("Your first video is ready. Upload it, then clear the street of the gang that wants your camera.",
+    ("Meet the camera man in the park, clear the street of the gang that wants his camera, then pose for your first photo shoot.",
      [("GangMember", 4)]),
     ("Your fans want a stunt. Drive to the stunt yard and jump the ramp while the cameras roll.",
      [("Spider", 3)]),

@@ -31,11 +31,14 @@ OFFICE_WALK = [("near", "path", "OfficeDoor", 4.5, -4.8), ("near", "path", "Offi
 # its child is the ramp's zone ("stuntCutscene") at the ramp's lip, where the engine is cut only
 # once the car is going over (a car that cannot climb rolls back with its engine still running).
 LEVELS = [
-    # Level 1: west along the street to the crossing by the stage square, where the thugs gather.
-    [("sitInCar",), ("road", "path", 50, 0), ("road", "sitOutCar", 16, 0), ("foot", "path", "EnemyArea0")],
-    # Level 2: to the park and the camera man.
+    # Level 1: west along the street to the crossing by the stage square, where the thugs gather;
+    # past them to the stage steps, where the show ends the level.
+    [("sitInCar",), ("road", "path", 50, 0), ("road", "sitOutCar", 16, 0), ("foot", "path", "EnemyArea0"),
+     ("foot", "stageEnter", "StageFront")],
+    # Level 2: to the park and the camera man, through the gang with him, back to the pond for the
+    # photo shoot that ends the level.
     [("sitInCar",), ("road", "path", -125, 150), ("road", "sitOutCar", -187.5, 125),
-     ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "path", "EnemyArea1")],
+     ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "path", "EnemyArea1"), ("foot", "Snap", "PhotoShoot")],
     # Level 3: the stunt yard: over the ramp eastwards; the landing stops the car and ends the level.
     [("sitInCar",), ("foot", "path", "StuntStart"), ("stunt", "StuntRamp", "StuntLanding")],
     # Level 4: the agency office with the camera man, ending on the video upload.

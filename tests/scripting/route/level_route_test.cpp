@@ -1,6 +1,7 @@
 // The shipped city played headless by the real executable: an input script alone walks the
 // player to the car, drives it along level 1's route through its zones and gets out at the
-// next one, and the guidance index in the dump advances zone by zone.
+// next one, and the guidance index in the dump advances zone by zone; another plays the level
+// on to the stage show and its success screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,11 +30,11 @@ class LevelRoute : public ::testing::Test {
   }
   // The dump after `frames` frames of the script; the data folder (and its navigation cache) is
   // shared by the runs.
-  nlohmann::json runTo(int frames) {
-    const std::string cmd =
-        exe_ + " --headless --scene MainScene --pref Quest=0 --frames " + std::to_string(frames) +
-        " --script tests/fixtures/scripting/level1_route.jsonl --dump-state " + (dir_ / "d.json").string() +
-        " --data-dir " + (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
+  nlohmann::json runTo(int frames, const char* script = "level1_route.jsonl") {
+    const std::string cmd = exe_ + " --headless --scene MainScene --pref Quest=0 --frames " +
+                            std::to_string(frames) + " --script tests/fixtures/scripting/" + script +
+                            " --dump-state " + (dir_ / "d.json").string() + " --data-dir " +
+                            (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::ifstream in(dir_ / "d.json");
@@ -85,6 +86,26 @@ TEST_F(LevelRoute, ScriptWalksToTheCarDrivesThroughTheZonesAndGetsOut) {
   std::stringstream text;
   text << err.rdbuf();
   EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
+}
+
+TEST_F(LevelRoute, PastTheThugsToTheStageTheShowEndsTheLevelAndNextSavesIt) {
+  const nlohmann::json dump = runTo(3990, "level1_play.jsonl");
+  EXPECT_EQ(dump["activeScene"], "CrazyLevelScene");
+  EXPECT_EQ(dump["prefs"]["Quest"], 1);
+  EXPECT_EQ(dump["prefs"]["SavedQuest"], 1);
+  EXPECT_EQ(dump["prefs"]["TotalScore"], 300);
+  std::ifstream events(dir_ / "data" / "analytics.jsonl");
+  std::string line;
+  int started = -1, won = -1;
+  while (std::getline(events, line)) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["name"] == "start level1") started = e["frame"];
+    if (e["name"] == "level success1") won = e["frame"];
+  }
+  EXPECT_GT(started, 0);
+  // The walk from the thugs reaches the steps about 11 s after frame 1756; the show takes 18 s.
+  EXPECT_GT(won, 1756 + 600 + 18 * 60);
+  EXPECT_LT(won, 1756 + 700 + 18 * 60);
 }
 
 }  // namespace
