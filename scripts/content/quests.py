@@ -5,7 +5,7 @@ enters them in the quest definitions, the enemies module staffs each level's gro
 QUESTS = [
     ("Your first show is tonight. Drive to the stage square, beat the thugs who wait there, then dance for the crowd.",
      [("Thug", 3)]),
-    ("Meet the camera man in the park, clear the street of the gang that wants his camera, then pose for your first photo shoot.",
+    ("Meet the camera man in the park and pose for your first photo shoot by the pond. A gang is after his camera.",
      [("GangMember", 4)]),
     ("Your fans want a stunt. Drive to the stunt yard and jump the ramp while the cameras roll.",
      [("Spider", 3)]),

@@ -35,10 +35,10 @@ LEVELS = [
     # past them to the stage steps, where the show ends the level.
     [("sitInCar",), ("road", "path", 50, 0), ("road", "sitOutCar", 16, 0), ("foot", "path", "EnemyArea0"),
      ("foot", "stageEnter", "StageFront")],
-    # Level 2: to the park and the camera man, through the gang with him, back to the pond for the
-    # photo shoot that ends the level.
+    # Level 2: to the park and the camera man, then with him to the pond for the photo shoot that
+    # ends the level (the gang waits off the route, by EnemyArea1).
     [("sitInCar",), ("road", "path", -125, 150), ("road", "sitOutCar", -187.5, 125),
-     ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "path", "EnemyArea1"), ("foot", "Snap", "PhotoShoot")],
+     ("foot", "meetWithCamMan", "CameraManMeeting"), ("foot", "Snap", "PhotoShoot")],
     # Level 3: the stunt yard: over the ramp eastwards; the landing stops the car and ends the level.
     [("sitInCar",), ("foot", "path", "StuntStart"), ("stunt", "StuntRamp", "StuntLanding")],
     # Level 4: the agency office with the camera man, ending on the video upload.
