@@ -30,10 +30,10 @@ class LevelRoute : public ::testing::Test {
   }
   // The dump after `frames` frames of the script; the data folder (and its navigation cache) is
   // shared by the runs.
-  nlohmann::json runTo(int frames, const char* script = "level1_route.jsonl") {
-    const std::string cmd = exe_ + " --headless --scene MainScene --pref Quest=0 --frames " +
-                            std::to_string(frames) + " --script tests/fixtures/scripting/" + script +
-                            " --dump-state " + (dir_ / "d.json").string() + " --data-dir " +
+  nlohmann::json runTo(int frames, const char* script = "level1_route.jsonl", int quest = 0) {
+    const std::string cmd = exe_ + " --headless --scene MainScene --pref Quest=" + std::to_string(quest) +
+                            " --frames " + std::to_string(frames) + " --script tests/fixtures/scripting/" +
+                            script + " --dump-state " + (dir_ / "d.json").string() + " --data-dir " +
                             (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -88,24 +88,44 @@ TEST_F(LevelRoute, ScriptWalksToTheCarDrivesThroughTheZonesAndGetsOut) {
   EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
 }
 
-TEST_F(LevelRoute, PastTheThugsToTheStageTheShowEndsTheLevelAndNextSavesIt) {
-  const nlohmann::json dump = runTo(3990, "level1_play.jsonl");
-  EXPECT_EQ(dump["activeScene"], "CrazyLevelScene");
-  EXPECT_EQ(dump["prefs"]["Quest"], 1);
-  EXPECT_EQ(dump["prefs"]["SavedQuest"], 1);
-  EXPECT_EQ(dump["prefs"]["TotalScore"], 300);
-  std::ifstream events(dir_ / "data" / "analytics.jsonl");
-  std::string line;
-  int started = -1, won = -1;
-  while (std::getline(events, line)) {
-    const auto e = nlohmann::json::parse(line);
-    if (e["name"] == "start level1") started = e["frame"];
-    if (e["name"] == "level success1") won = e["frame"];
+// Each level played from its information box to "next" on its success screen: the level saved
+// as done with its coins, and the frame of its success.
+struct Playthrough {
+  const char* script;
+  int quest;
+  int successFrom, successTo;  // frames
+  const char* why;
+};
+
+TEST_F(LevelRoute, EachPlayScriptEndsItsLevelAndNextSavesIt) {
+  const Playthrough plays[] = {
+      // The walk from the thugs reaches the stage steps about 11 s after frame 1756; the show
+      // lasts 18 s.
+      {"level1_play.jsonl", 0, 1756 + 600 + 18 * 60, 1756 + 700 + 18 * 60, "the stage show"},
+      // The shutter is pressed on frame 4800; its sequence wins 2 s later.
+      {"level2_play.jsonl", 1, 4800 + 118, 4800 + 122, "the photo shoot"},
+  };
+  for (const Playthrough& p : plays) {
+    SCOPED_TRACE(p.why);
+    fs::remove_all(dir_ / "data");
+    const nlohmann::json dump = runTo(p.successTo + 520, p.script, p.quest);
+    EXPECT_EQ(dump["activeScene"], "CrazyLevelScene");
+    EXPECT_EQ(dump["prefs"]["Quest"], p.quest + 1);
+    EXPECT_EQ(dump["prefs"]["SavedQuest"], p.quest + 1);
+    EXPECT_EQ(dump["prefs"]["TotalScore"], 300);
+    std::ifstream events(dir_ / "data" / "analytics.jsonl");
+    std::string line;
+    int started = -1, won = -1;
+    const std::string number = std::to_string(p.quest + 1);
+    while (std::getline(events, line)) {
+      const auto e = nlohmann::json::parse(line);
+      if (e["name"] == "start level" + number) started = e["frame"];
+      if (e["name"] == "level success" + number) won = e["frame"];
+    }
+    EXPECT_GT(started, 0);
+    EXPECT_GE(won, p.successFrom);
+    EXPECT_LE(won, p.successTo);
   }
-  EXPECT_GT(started, 0);
-  // The walk from the thugs reaches the steps about 11 s after frame 1756; the show takes 18 s.
-  EXPECT_GT(won, 1756 + 600 + 18 * 60);
-  EXPECT_LT(won, 1756 + 700 + 18 * 60);
 }
 
 }  // namespace
