@@ -14,6 +14,8 @@ void AnimationSystem::frameUpdate(float dt) {
   const float unscaled = world_.time().unscaledDeltaTime;
   for (Animator* a : animators_) a->advance(dt, unscaled);
   for (Animation* a : animations_) a->advance(dt);
+  for (AnimatorIKUser* u : ikUsers_)
+    if (Animator* a = u->ikAnimator(); a && a->isActiveAndEnabled()) u->onAnimatorIK(*a);
 }
 
 const AnimatorController* AnimationSystem::controller(std::string_view name) {
@@ -54,5 +56,7 @@ void AnimationSystem::add(Animator& a) { animators_.push_back(&a); }
 void AnimationSystem::remove(Animator& a) { std::erase(animators_, &a); }
 void AnimationSystem::add(Animation& a) { animations_.push_back(&a); }
 void AnimationSystem::remove(Animation& a) { std::erase(animations_, &a); }
+void AnimationSystem::addIKUser(AnimatorIKUser& u) { ikUsers_.push_back(&u); }
+void AnimationSystem::removeIKUser(AnimatorIKUser& u) { std::erase(ikUsers_, &u); }
 
 }  // namespace sd

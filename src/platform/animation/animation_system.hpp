@@ -1,7 +1,8 @@
 #pragma once
 // The animation service: keeps the parsed controllers and clip sets, and advances every
 // enabled Animator and Animation once a frame, after the routines and before the late
-// updates (so a late update sees this frame's states).
+// updates (so a late update sees this frame's states). After advancing it runs the reach pass:
+// each registered reach user, in the order registered, sets the goals of its animator.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace sd {
 class World;
 class Animator;
 class Animation;
+class AnimatorIKUser;
 
 class AnimationSystem final : public Subsystem {
  public:
@@ -35,6 +37,8 @@ class AnimationSystem final : public Subsystem {
   void remove(Animator& a);
   void add(Animation& a);
   void remove(Animation& a);
+  void addIKUser(AnimatorIKUser& u);
+  void removeIKUser(AnimatorIKUser& u);
   // The enabled animators, for drawing posed characters.
   const std::vector<Animator*>& animators() const { return animators_; }
 
@@ -44,6 +48,7 @@ class AnimationSystem final : public Subsystem {
   StringMap<std::unique_ptr<std::vector<AnimationClip>>> clipSets_;
   std::vector<Animator*> animators_;
   std::vector<Animation*> animations_;
+  std::vector<AnimatorIKUser*> ikUsers_;
 };
 
 }  // namespace sd

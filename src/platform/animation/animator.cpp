@@ -51,7 +51,19 @@ void Animator::loadController() {
   layers_.assign(controller_ ? controller_->layers.size() : 0, LayerPlayback{});
 }
 
+void Animator::setIKPositionWeight(AvatarIKGoal goal, float weight) {
+  goal_(goal).positionWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::setIKRotationWeight(AvatarIKGoal goal, float weight) {
+  goal_(goal).rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::setLookAtWeight(float weight) { lookWeight_ = std::clamp(weight, 0.0f, 1.0f); }
+
 void Animator::reset() {
+  for (AnimatorIKGoal& g : goals_) g.positionWeight = g.rotationWeight = 0;
+  lookWeight_ = 0;
   if (!controller_) return;
   for (size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters[i].defaultValue;
   for (size_t i = 0; i < layers_.size(); ++i) {

@@ -11,6 +11,11 @@
 //
 // A name the controller does not have, or a parameter used as the wrong type, logs one line
 // the first time (per controller) and the call does nothing.
+//
+// Reach goals: where each hand reaches and where the head looks, in world space, each with a
+// weight from 0 (the clip's pose alone) to 1 (all the way to the goal). Components that set
+// them each frame are the animator's reach users (AnimatorIKUser), called in its reach pass.
+// Goals keep their values until set again; enabling the animator puts every weight back to 0.
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,10 +25,12 @@
 #include "platform/animation/animator_id.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/enum_codec.hpp"
+#include "platform/math/quat.hpp"
 
 namespace sd {
 
 class AnimationSystem;
+class Animator;
 
 enum class AnimatorUpdateMode : uint8_t { Normal, UnscaledTime };
 SD_NAMED_ENUM(AnimatorUpdateMode, "Normal", "UnscaledTime");
@@ -44,6 +51,28 @@ struct AnimatorStateInfo {
 struct AnimatorClipInfo {
   const AnimationClip* clip = nullptr;
   float weight = 0;  // share of the layer: 1, or what is left of it during a cross-fade
+};
+
+enum class AvatarIKGoal : uint8_t { LeftHand, RightHand };
+
+struct AnimatorIKGoal {
+  Vec3 position;
+  Quat rotation;
+  float positionWeight = 0;
+  float rotationWeight = 0;
+};
+
+// A component that sets an animator's reach goals. While registered with the animation service
+// (AnimationSystem::addIKUser, from its onEnable to its onDisable) it is called once a frame,
+// after the animators have advanced, for the animator it names when that animator is enabled;
+// the goals it sets show in that frame's pose.
+class AnimatorIKUser {
+ public:
+  virtual Animator* ikAnimator() const = 0;
+  virtual void onAnimatorIK(Animator& animator) = 0;
+
+ protected:
+  ~AnimatorIKUser() = default;
 };
 
 class Animator final : public Component {
@@ -91,6 +120,17 @@ class Animator final : public Component {
   // until the next call for the same layer.
   std::span<const AnimatorClipInfo> currentClips(int layer = 0) const;
 
+  // Reach goals; weights are clamped to [0, 1].
+  void setIKPosition(AvatarIKGoal goal, Vec3 position) { goal_(goal).position = position; }
+  void setIKRotation(AvatarIKGoal goal, Quat rotation) { goal_(goal).rotation = rotation; }
+  void setIKPositionWeight(AvatarIKGoal goal, float weight);
+  void setIKRotationWeight(AvatarIKGoal goal, float weight);
+  void setLookAtPosition(Vec3 position) { lookAt_ = position; }
+  void setLookAtWeight(float weight);
+  const AnimatorIKGoal& ikGoal(AvatarIKGoal goal) const { return goals_[static_cast<size_t>(goal)]; }
+  Vec3 lookAtPosition() const { return lookAt_; }
+  float lookAtWeight() const { return lookWeight_; }
+
   // Called by the animation service once a frame with the frame's scaled and unscaled time.
   void advance(float scaledDt, float unscaledDt);
 
@@ -126,7 +166,12 @@ class Animator final : public Component {
   void playByName(std::string state) { play(state); }
   void setTriggerByName(std::string parameter) { setTrigger(parameter); }
 
+  AnimatorIKGoal& goal_(AvatarIKGoal goal) { return goals_[static_cast<size_t>(goal)]; }
+
   AnimationSystem* system_ = nullptr;
+  AnimatorIKGoal goals_[2];
+  Vec3 lookAt_;
+  float lookWeight_ = 0;
   const AnimatorController* controller_ = nullptr;
   std::vector<double> values_;
   std::vector<LayerPlayback> layers_;

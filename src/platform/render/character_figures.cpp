@@ -147,9 +147,24 @@ void CharacterFigures::draw(RenderList& list, const FigureLibrary& lib, RagdollF
 }
 
 void CharacterFigures::draw(RenderList& list, const FigureModel& model, const FigurePose& pose,
-                            const GameObject& o) {
+                            const GameObject& o, const Animator* reach) {
   const Transform& t = o.transform();
-  addFigure(list, model, pose, t.position(), t.rotation(), std::fabs(t.lossyScale().y));
+  const Vec3 feet = t.position();
+  const Quat facing = t.rotation();
+  const float scale = std::fabs(t.lossyScale().y);
+  if (reach) {
+    // The animator's reach goals bend the clip's pose towards them.
+    FigurePose p = pose;
+    for (const AvatarIKGoal g : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand})
+      if (const AnimatorIKGoal& goal = reach->ikGoal(g); goal.positionWeight > 0)
+        reachFor(p, model, g == AvatarIKGoal::RightHand, goal.position, goal.positionWeight, feet, facing,
+                 scale);
+    if (reach->lookAtWeight() > 0)
+      lookTowards(p, model, reach->lookAtPosition(), reach->lookAtWeight(), feet, facing, scale);
+    addFigure(list, model, p, feet, facing, scale);
+    return;
+  }
+  addFigure(list, model, pose, feet, facing, scale);
 }
 
 void CharacterFigures::add(RenderList& list, World& world) {
@@ -177,7 +192,8 @@ void CharacterFigures::add(RenderList& list, World& world) {
       FigurePose p;
       if (Animator* a = m->animator_.get(); a && a->enabled()) {
         claimed_.insert(a);
-        p = pose(*a);
+        draw(list, model, pose(*a), m->gameObject(), a);
+        continue;
       } else if (Animation* a = m->animation_.get(); a && a->enabled()) {
         p = pose(*a);
       } else if (const FigureClip* idle = lib.clip("idle")) {
@@ -190,7 +206,7 @@ void CharacterFigures::add(RenderList& list, World& world) {
   for (const Animator* a : animation->animators()) {
     if (!a->posesFigure() || (!claimed_.empty() && claimed_.count(a))) continue;
     const GameObject& o = a->gameObject();
-    draw(list, lib.modelForTag(o.tag, o.id().index), pose(*a), o);
+    draw(list, lib.modelForTag(o.tag, o.id().index), pose(*a), o, a);
   }
 }
 

@@ -7,8 +7,9 @@
 // Who is drawn: every enabled Animator's object whose controller poses a figure (not a camera's
 // or a door's), and every object with a CharacterModel (which
 // also picks the model; without one the tag does: the player, enemies, allies, bystanders).
-// Feet at the object's position, facing its forward, sized by its vertical scale. Ragdolls with
-// a RagdollFigure are drawn posed by their parts.
+// Feet at the object's position, facing its forward, sized by its vertical scale. An animator's
+// reach goals (hands and look, with their weights) bend the pose drawn. Ragdolls with a
+// RagdollFigure are drawn posed by their parts.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -93,7 +94,9 @@ class CharacterFigures {
  private:
   const FigureClip* clipFor(const void* key, std::string_view name);
   FigurePose layerPose(const Animator& a, int layer);
-  void draw(RenderList& list, const FigureModel& model, const FigurePose& pose, const GameObject& o);
+  // `reach`: the animator whose reach goals bend the pose, if any.
+  void draw(RenderList& list, const FigureModel& model, const FigurePose& pose, const GameObject& o,
+            const Animator* reach = nullptr);
   void draw(RenderList& list, const FigureLibrary& lib, RagdollFigure& ragdoll);
 
   FigureLibrary library_;

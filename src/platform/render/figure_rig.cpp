@@ -201,6 +201,95 @@ FigurePose figurePoseFromParts(const FigurePartRotations& parts) {
 
 float figureTorsoCentre(float height) { return (kHips + (kTorso - kPelvisDrop) / 2) * height; }
 
+namespace {
+
+// Where a figure's shoulders and head are, in the figure's own space (feet at the origin, facing
+// +Z, unscaled), as addFigure draws them.
+struct Joints {
+  Joints(const FigureModel& m, const FigurePose& pose) : parts(figurePartRotations(pose)) {
+    const float H = m.height;
+    upperArm = lowerArm = 0.17f * H;
+    hips = {0, kHips * H + pose[FigureChannel::RootY], 0};
+    torso = kTorso * H;
+    shoulderOut = (0.2f * H * m.build + 0.05f * H * m.build) / 2;
+    shoulderDrop = 0.03f * H;
+    headCentre = hips + parts.chest * Vec3{0, torso + 0.03f * H, 0} + parts.head * Vec3{0, 0.125f * H / 2, 0};
+  }
+  // Arms hang from the top corners of the torso; side -1 is the left (towards -X), 1 the right.
+  Vec3 shoulder(float side) const {
+    return hips + parts.chest * Vec3{side * shoulderOut, torso - shoulderDrop, 0};
+  }
+
+  FigurePartRotations parts;
+  float upperArm, lowerArm, torso, shoulderOut, shoulderDrop;
+  Vec3 hips, headCentre;
+};
+
+Vec3 toFigure(Vec3 world, Vec3 feet, Quat facing, float scale) {
+  return facing.inverse() * (world - feet) * (scale > 1e-6f ? 1.0f / scale : 1.0f);
+}
+
+}  // namespace
+
+void reachFor(FigurePose& pose, const FigureModel& m, bool right, Vec3 target, float weight, Vec3 feet,
+              Quat facing, float scale) {
+  using C = FigureChannel;
+  weight = std::clamp(weight, 0.0f, 1.0f);
+  if (weight <= 0) return;
+  const Joints body(m, pose);
+  const float side = right ? 1.0f : -1.0f;
+  // The target from the shoulder, in the chest's frame, where the arm's angles are measured.
+  const Vec3 d = body.parts.chest.inverse() * (toFigure(target, feet, facing, scale) - body.shoulder(side));
+  const float distanceToTarget = d.length();
+  if (distanceToTarget < 1e-4f) return;
+  const Vec3 dir = d * (1.0f / distanceToTarget);
+  const float l1 = body.upperArm, l2 = body.lowerArm;
+  const float reach = std::clamp(distanceToTarget, 0.15f * (l1 + l2), (l1 + l2) * 0.9999f);
+  // The elbow's bend from the law of cosines, and how far that bend swings the hand forward of
+  // the upper arm's line.
+  const float inner = std::acos(std::clamp((l1 * l1 + l2 * l2 - reach * reach) / (2 * l1 * l2), -1.0f, 1.0f));
+  const float elbow = kPi - inner;
+  const float swingForward = std::atan2(l2 * std::sin(elbow), l1 + l2 * std::cos(elbow));
+  // A hanging arm pitched forward by P and then lifted sideways by phi points along
+  // (cos P sin phi, -cos P cos phi, sin P).
+  const float pitch = std::asin(std::clamp(dir.z, -1.0f, 1.0f));
+  const float lift = std::atan2(dir.x, -dir.y);
+  auto blendTo = [&](C c, float value) { pose[c] += (value - pose[c]) * weight; };
+  blendTo(right ? C::ShoulderR : C::ShoulderL, (pitch - swingForward) * kRad2Deg);
+  blendTo(right ? C::ArmOutR : C::ArmOutL, side * lift * kRad2Deg);
+  blendTo(right ? C::ElbowR : C::ElbowL, elbow * kRad2Deg);
+}
+
+void lookTowards(FigurePose& pose, const FigureModel& m, Vec3 target, float weight, Vec3 feet, Quat facing,
+                 float scale) {
+  using C = FigureChannel;
+  weight = std::clamp(weight, 0.0f, 1.0f);
+  if (weight <= 0) return;
+  const Joints body(m, pose);
+  const Vec3 d = body.parts.chest.inverse() * (toFigure(target, feet, facing, scale) - body.headCentre);
+  if (d.lengthSquared() < 1e-8f) return;
+  // The head faces (cos p sin yaw, -sin p, cos p cos yaw): a positive pitch looks down.
+  const float yaw = std::clamp(std::atan2(d.x, d.z) * kRad2Deg, -75.0f, 75.0f);
+  const float pitch =
+      std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRad2Deg, -45.0f, 45.0f);
+  pose[C::HeadYaw] += (yaw - pose[C::HeadYaw]) * weight;
+  pose[C::HeadPitch] += (pitch - pose[C::HeadPitch]) * weight;
+}
+
+Vec3 figureHand(const FigureModel& m, const FigurePose& pose, bool right, Vec3 feet, Quat facing,
+                float scale) {
+  const Joints body(m, pose);
+  const size_t i = right ? 1 : 0;
+  const Vec3 hand = body.shoulder(right ? 1.0f : -1.0f) +
+                    body.parts.upperArm[i] * Vec3{0, -body.upperArm, 0} +
+                    body.parts.lowerArm[i] * Vec3{0, -body.lowerArm, 0};
+  return feet + facing * hand * scale;
+}
+
+Vec3 figureGaze(const FigureModel&, const FigurePose& pose, Quat facing) {
+  return facing * (figurePartRotations(pose).head * Vec3::forward());
+}
+
 void addFigure(RenderList& list, const FigureModel& m, const FigurePose& pose, Vec3 feet, Quat facing,
                float scale) {
   using C = FigureChannel;

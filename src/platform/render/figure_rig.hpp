@@ -104,6 +104,23 @@ FigurePose figurePoseFromParts(const FigurePartRotations& parts);
 // height `height` (a ragdoll's torso body stands for both).
 float figureTorsoCentre(float height);
 
+// Reach: poses that turn part of a figure towards a point in the world, for a figure placed as
+// addFigure places it. Each blends the pose by `weight` (0 leaves it, 1 goes all the way).
+//
+// Bends the shoulder and the elbow so that the hand (the end of the lower arm) reaches
+// `target`; a target out of the arm's reach gets the arm stretched straight towards it. The
+// figure has no wrists: a hand's rotation is not shown.
+void reachFor(FigurePose& pose, const FigureModel& model, bool right, Vec3 target, float weight, Vec3 feet,
+              Quat facing, float scale);
+// Turns the head towards `target`, as far as a neck turns (75 degrees sideways, 45 up or down).
+void lookTowards(FigurePose& pose, const FigureModel& model, Vec3 target, float weight, Vec3 feet,
+                 Quat facing, float scale);
+// Where the hand of a posed figure is, in world space.
+Vec3 figureHand(const FigureModel& model, const FigurePose& pose, bool right, Vec3 feet, Quat facing,
+                float scale);
+// Which way the head of a posed figure faces, in world space.
+Vec3 figureGaze(const FigureModel& model, const FigurePose& pose, Quat facing);
+
 // The clip a state of that name shows, by the words in it ("Run" and "fastRun" run, "attack2"
 // punches, "Death" dies...), for states whose clip the library does not have by name.
 std::string_view clipForState(std::string_view stateName);
