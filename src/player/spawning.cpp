@@ -109,6 +109,11 @@ void ChangePlayer::ActivePlayerWithIndex(int index) {
   if (AttackTriggerC* t = attack_.get()) t->mainModel = model;
 }
 
+GameObject* ChangePlayer::modelObject(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= players.size()) return nullptr;
+  return players[static_cast<size_t>(index)].mainPlayer.get();
+}
+
 int ChangePlayer::GetActivePlayerIndex() const {
   for (size_t i = 0; i < players.size(); ++i)
     if (const GameObject* m = players[i].mainPlayer.get(); m && m->activeSelf()) return static_cast<int>(i);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/reflect.hpp"
+#include "scripting/character_switch.hpp"
 
 namespace sd {
 
@@ -47,12 +48,13 @@ struct Players {
   static void describe(Describer<Players>& d);
 };
 
-class ChangePlayer : public Component {
+class ChangePlayer : public CharacterSwitch {
  public:
   std::vector<Players> players;
 
   // Shows model `index` alone, fits the capsule to it and points the attack components at it.
-  void ActivePlayerWithIndex(int index);
+  void ActivePlayerWithIndex(int index) override;
+  GameObject* modelObject(int index) const override;
   // The first entry whose model is switched on; 0 when none is.
   int GetActivePlayerIndex() const;
 

@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/devices/virtual_joystick.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/ui/button.hpp"
@@ -13,6 +14,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "scripting/character_switch.hpp"
 #include "scripting/dogsactive.hpp"
 #include "scripting/scripting_run.hpp"
 #include "story/guidance.hpp"
@@ -244,6 +246,16 @@ Routine UsefulFunctions::StartLevelCutscene() {
     if (Image* box = quest->infoBox.get())
       if (Text* t = box->gameObject().getComponentInChildren<Text>(true))
         t->text = quests->allQuests[static_cast<size_t>(level)].statement;
+  // The level's own character model, where the player has a switcher (a scene whose player is
+  // one chosen character has none).
+  if (GameObject* p = player.get())
+    if (auto* switcher = p->getComponent<CharacterSwitch>()) {
+      if (level >= 0 && static_cast<size_t>(level) < activePlayerIndex.size())
+        switcher->ActivePlayerWithIndex(activePlayerIndex[static_cast<size_t>(level)]);
+      else
+        log::error("UsefulFunctions on '{}': no character model for level {} in 'activePlayerIndex'",
+                   gameObject().path(), level);
+    }
   const StartCutscene_class* set = level >= 0 && static_cast<size_t>(level) < strtCutscenes.size()
                                        ? &strtCutscenes[static_cast<size_t>(level)]
                                        : nullptr;

@@ -17,7 +17,9 @@
 namespace sd {
 
 class Button;
+class Animator;
 class Canvas;
+class Collider;
 class Image;
 class Slider;
 class Text;
@@ -211,11 +213,18 @@ class UsefulFunctions : public SceneDirector {
   // file. Until a group lands each of its entry points logs one line and does nothing.
 
   // Conversations and the small scene-event sequences (conversations.cpp).
+  // Starts a conversation: the panel shows one line every 3 seconds of game time with its
+  // speaker's portrait (lines alternate between two speakers, the first one first, unless
+  // isTwoPerson is false), then the level's end action runs and the HUD comes back. There is no
+  // skipping; each call runs its own copy, and a conversation without lines ends at once.
   void StartConversations(const Conversations& c);
-  void DisableJoyStick();
-  void OpenDoor();
-  void OpenKitchenDoor();
-  void PickLagguage();
+  // Timed sequences for scene events (an operation called by name starts them on the director).
+  Routine DisableJoyStick();
+  // Opens the door of `door`'s object for 2 seconds, with its box collider off meanwhile.
+  Routine OpenDoor(Handle<Collider> door);
+  Routine OpenKitchenDoor(Handle<Collider> door);
+  // The current character model picks the luggage up and reaches for it; `name` is not read.
+  Routine PickLagguage(std::string name);
 
   // The video upload's button (upload.cpp); the bar and the counters are uploadVideo's.
   void StartUpload_BtnClick();
@@ -268,6 +277,12 @@ class UsefulFunctions : public SceneDirector {
   Routine tempBuyPanel();
   Routine teacherMeeting();
   GameObject* walkingCharacter() const;
+
+  // Conversations and the small scene-event sequences (conversations.cpp).
+  Routine conversation(Conversations con);
+  // The animator of the character model the level uses (entry `Quest` of activePlayerIndex in
+  // the player's switcher); null when there is none.
+  Animator* currentModelAnimator() const;
 
   void dropJoystickFinger();
   void showArrowModels(bool walking);

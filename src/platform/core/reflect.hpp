@@ -25,7 +25,9 @@
 //   class QuestManager : public Component { QuestScoring scoring; ... };
 //   SD_EMBED(d, scoring);   // in QuestManager::describe
 //
-// Operations stay on the component. A field name appears once per component type.
+// Operations stay on the component. A field name appears once per component type. An operation
+// that is a timed sequence (it returns a Routine) is started on its component when a button, a
+// message or an animation event calls it by name.
 #include <array>
 #include <cassert>
 #include <nlohmann/json.hpp>
@@ -86,7 +88,18 @@ class WriteContext {
   Mode mode_;
 };
 
-// Converts a message argument to the parameter type of its receiver; false when it cannot.
+template <class T>
+struct HandleTarget {
+  using type = void;
+};
+template <class T>
+struct HandleTarget<Handle<T>> {
+  using type = T;
+};
+
+// Converts a message argument to the parameter type of its receiver; false when it cannot. An
+// object argument reaches a receiver that takes a component (a pointer or a handle) as that
+// component of the object, null when it has none.
 template <class A>
 bool convertValue(const Value& v, A& out) {
   if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float> || std::is_same_v<A, bool>) {
@@ -103,6 +116,13 @@ bool convertValue(const Value& v, A& out) {
     } else {
       out = h->get() ? h->get()->template getComponent<Target>() : nullptr;
     }
+    return true;
+  } else if constexpr (!std::is_void_v<typename HandleTarget<A>::type> &&
+                       !std::is_same_v<A, Handle<GameObject>>) {
+    auto* h = std::get_if<Handle<GameObject>>(&v);
+    if (!h) return false;
+    GameObject* o = h->get();
+    out = o ? o->template getComponent<typename HandleTarget<A>::type>() : nullptr;
     return true;
   } else {
     auto* x = std::get_if<A>(&v);
@@ -335,7 +355,10 @@ class Describer {
   void op(std::string_view name, R (C::*fn)()) {
     static_assert(std::is_base_of_v<Component, T>, "operations belong to the component, not to a group");
     ops.push_back(OpInfo{std::string(name), false, [fn](Component& self, const Value&) {
-                           (static_cast<T&>(self).*fn)();
+                           if constexpr (std::is_same_v<R, Routine>)
+                             self.startRoutine((static_cast<T&>(self).*fn)());
+                           else
+                             (static_cast<T&>(self).*fn)();
                            return true;
                          }});
   }
@@ -347,7 +370,10 @@ class Describer {
     ops.push_back(OpInfo{std::string(name), true, [fn](Component& self, const Value& v) {
                            Arg a{};
                            if (!convertValue(v, a)) return false;
-                           (static_cast<T&>(self).*fn)(a);
+                           if constexpr (std::is_same_v<R, Routine>)
+                             self.startRoutine((static_cast<T&>(self).*fn)(std::move(a)));
+                           else
+                             (static_cast<T&>(self).*fn)(a);
                            return true;
                          }});
   }

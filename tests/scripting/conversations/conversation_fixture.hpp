@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../director/director_fixture.hpp"
-#include "enemies/move_to.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/content_library.hpp"
@@ -17,6 +16,7 @@
 #include "player/spawning.hpp"
 #include "scripting/dogsactive.hpp"
 #include "scripting/ikscript.hpp"
+#include "scripting/move_to.hpp"
 #include "story/quests.hpp"
 
 namespace sd::test {
