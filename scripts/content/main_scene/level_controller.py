@@ -1,8 +1,10 @@
 """The level controller of "MainScene": the quest definitions of the ten story levels and free
 roam, the quest screens as UI, the cameras, and placeholders for the level content that other
-modules provide ("players", "bodyguardsFollow", "enemyGroups", "cutsceneSets", and "mainCameraUsers":
-(object, component, field) to point at the gameplay camera; see docs/city.md). It runs last, so it takes what the earlier modules provided; it provides
-"levelController" (the controller's object id) to modules that run after it."""
+modules provide ("players", "bodyguardsFollow", "enemyGroups", and "mainCameraUsers": (object,
+component, field) to point at the gameplay camera; see docs/city.md). The opening cut-scene set
+and seconds of each level come from opening_cutscenes.py ("cutsceneSets"). It runs last, so it
+takes what the earlier modules provided; it provides "levelController" (the controller's object
+id) to modules that run after it."""
 from quests import QUESTS
 from scene_tools import comp, placeholder, rect, ref
 
@@ -10,7 +12,6 @@ ORDER = 90
 
 # One icon per target name that any quest uses, in the order the panel stacks them.
 ICONS = ["Thug", "GangMember", "Spider", "Guard", "Robber", "Bully", "Hulk", "SpiderMan", "Wolverine"]
-CUTSCENE_SECONDS = [4, 3, 3, 3, 3, 3, 3, 3, 3, 3]
 TUTORIAL_PAGES = [
     "Drag the joystick to walk; push it all the way to sprint.",
     "Tap the fist to punch; chain taps for combos.",
@@ -33,8 +34,8 @@ def build(s, city):
                     position=(0, 8, -20))
     success_cam = s.obj("SuccessCam", active=False, components=[comp("Camera")], position=(0, 3, -6))
 
-    # --- player characters, enemies and cut-scene sets: what the modules of their work provide,
-    # else placeholders ----------------------------------------------------------------------------
+    # --- player characters and enemies: what the modules of their work provide, else placeholders;
+    # the cut-scene sets ---------------------------------------------------------------------------
     player_root, characters = s.take("players", lambda: placeholder_players(s, first))
     bodyguards = s.take("bodyguardsFollow", lambda: s.obj(
         "PlaceholderBodyguards", components=[placeholder("the bodyguards who follow the player")]))
@@ -42,7 +43,7 @@ def build(s, city):
         s.set_fields(oid, component, **{field: ref(main_cam)})
     starts = [a.oid for a in start_anchors]
     groups = s.take("enemyGroups", lambda: placeholder_enemies(s, city))
-    cut_sets = s.take("cutsceneSets", lambda: placeholder_cutscene_sets(s))
+    cut_sets = s.take("cutsceneSets")
     shots_root = s.obj("CutsceneShots")
     shots = []
     for i in range(11):
@@ -202,7 +203,7 @@ def build(s, city):
         successBox=ref(success))
     director = comp(
         "UsefulFunctions",
-        strtCutscenes=[{"cutsceneParent": ref(c), "cutsceneTime": t} for c, t in zip(cut_sets, CUTSCENE_SECONDS)],
+        strtCutscenes=[{"cutsceneParent": ref(c), "cutsceneTime": t} for c, t in cut_sets],
         player=ref(player_root), bodyguardsFollow=ref(bodyguards), canvas_hud=ref(hud), joystic=ref(joystick),
         carControlsCanvas=ref(car_controls))
     roots = comp("dogsactive", germanshepherds=ref(characters[0]), playerMeshes=[ref(c) for c in characters],
@@ -244,8 +245,3 @@ def placeholder_enemies(s, city):
                 k += 1
         groups.append(g)
     return groups
-
-
-def placeholder_cutscene_sets(s):
-    sets_root = s.obj("CutsceneSets", components=[placeholder("the opening cut-scene sets of the ten levels")])
-    return [s.obj(f"CutsceneSet_Level{i + 1}", sets_root, active=False) for i in range(10)]
