@@ -51,7 +51,7 @@ def build(s, city):
     controller = s.take("levelController")
     canvas = s.obj("ConversationCanvas", components=[comp("Canvas", sortingOrder=4)])
     panel = s.obj("ConversationPanel", canvas, active=False,
-                  components=[rect((1160, 250), (0, -215)), comp("Image", color=[0.06, 0.07, 0.12, 0.9])])
+                  components=[rect((1160, 250), (0, -215)), comp("Image", color=[0.06, 0.07, 0.12, 0.97])])
     s.obj("Border", panel, components=[rect((1160, 6), (0, 122)), comp("Image", color=[1.0, 0.8, 0.25, 1])])
     slots = []
     for name, x in (("Person1", -470), ("Person2", 470)):
