@@ -152,6 +152,15 @@ Routine AttackTriggerC::combo(std::vector<AnimationClip> AttackTriggerC::*chain)
   isCasting = true;
   if (whileAttack != whileAtk::WalkFree)
     if (CharacterMotor* m = motor_.get()) m->canControl = false;
+  // A combo cut short (the player's object switched off for the car, a cut-scene) must not
+  // leave the player unable to move or attack when it comes back.
+  const auto giveBack = [this] {
+    isCasting = false;
+    atkDelay = false;
+    setJoystickSpeed(kWalkAgain);
+    if (CharacterMotor* m = motor_.get()) m->canControl = true;
+  };
+  const OnCutShort release(*this, giveBack);
   if (whileAttack == whileAtk::MeleeFwd) startRoutine(lunge());
   if (static_cast<size_t>(c) < sound.attackComboVoice.size())
     playVoice(sound.attackComboVoice[static_cast<size_t>(c)]);
@@ -211,6 +220,13 @@ Routine AttackTriggerC::skill(int id) {
   playVoice(sound.magicCastVoice);
   isCasting = true;
   if (CharacterMotor* m = motor_.get()) m->canControl = false;
+  // As for a combo: a cast cut short gives the player back movement and attacks.
+  const auto giveBack = [this] {
+    isCasting = false;
+    setJoystickSpeed(kWalkAgain);
+    if (CharacterMotor* m = motor_.get()) m->canControl = true;
+  };
+  const OnCutShort release(*this, giveBack);
   float wait = 0;
   const std::string& name = skillAnimation[i].name;
   if (useMecanim) {

@@ -1,6 +1,7 @@
 // The player's combo chains, skills, knock-back and aim mode, on a player on a floor.
 #include <vector>
 
+#include "platform/actionkit/character_motor.hpp"
 #include "platform/actionkit/orbit_camera.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/camera/camera.hpp"
@@ -171,6 +172,29 @@ TEST(AttackSkill, ACombostartedInTheSameFrameBlocksTheSkill) {
   w.seconds(1);
   EXPECT_EQ(w.hits(), 1) << "the punch only";
   EXPECT_EQ(w.status->mana, 100);
+}
+
+// The player's object switched off mid-attack (getting into the car, a cut-scene) ends the
+// attack's routine; when it comes back it can move and attack again.
+TEST(AttackCutShort, APlayerSwitchedOffMidAttackComesBackFreeToMoveAndAttack) {
+  for (const char* key : {"j", "2"}) {
+    SCOPED_TRACE(key);
+    PlayerWorld w(withSkill);
+    w.tap(key);
+    w.step(3);
+    ASSERT_TRUE(w.attack->isCasting);
+    w.player->setActive(false);
+    w.step();
+    w.player->setActive(true);
+    w.step();
+    EXPECT_FALSE(w.attack->isCasting);
+    EXPECT_TRUE(w.player->getComponent<CharacterMotor>()->canControl);
+    w.seconds(1);  // past the attack's own delay before the next one
+    const int before = w.hits();
+    w.tap("j");
+    w.seconds(0.5);
+    EXPECT_GT(w.hits(), before) << "a punch lands again";
+  }
 }
 
 TEST(AttackAim, PTogglesTheAimModeAndTheCameraFraming) {
