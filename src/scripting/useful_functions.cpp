@@ -282,11 +282,6 @@ Routine UsefulFunctions::StartLevelCutscene() {
   if (auto* ads = AdSdkManager::instance(world())) ads->ShowNative();
 }
 
-// Entry points of story sequences still to come log one line each (see the groups in the header).
-void UsefulFunctions::notBuiltYet(const char* sequence) const {
-  log::warn("UsefulFunctions: the sequence '{}' is not built yet", sequence);
-}
-
 void UsefulFunctions::describe(Describer<UsefulFunctions>& d) {
   SD_FIELD(d, vehicleCamera);
   SD_FIELD(d, joystickk);

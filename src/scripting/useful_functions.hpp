@@ -210,7 +210,7 @@ class UsefulFunctions : public SceneDirector {
   Canvas* hudCanvas() const override { return canvas_hud.get(); }
   Canvas* carControls() const override { return carControlsCanvas.get(); }
   // The sequences of the story levels' scenes that the zones and buttons start, one group per
-  // file. Until a group lands each of its entry points logs one line and does nothing.
+  // file.
 
   // Conversations and the small scene-event sequences (conversations.cpp).
   // Starts a conversation: the panel shows one line every 3 seconds of game time with its
@@ -261,8 +261,6 @@ class UsefulFunctions : public SceneDirector {
   void start() override;
 
  private:
-  void notBuiltYet(const char* sequence) const;
-
   // The stage show, the camera-man meeting and the photo shoot (stage_and_photo.cpp).
   Routine dance();
   Routine handshake();
