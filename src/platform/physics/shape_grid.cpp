@@ -273,7 +273,10 @@ void ShapeGrid::fit(Level& level, int k) {
   float minX = std::numeric_limits<float>::max(), maxX = -std::numeric_limits<float>::max();
   float minZ = minX, maxZ = maxX, maxRadius = 0;
   for (const Item& item : items_) {
-    if (!item.live || item.level != k) continue;
+    // A shape thrown to infinity (or NaN) has no cell worth sizing the grid for: it stays
+    // counted as outside and lands in an edge cell.
+    if (!item.live || item.level != k || !std::isfinite(item.entry.x) || !std::isfinite(item.entry.z))
+      continue;
     minX = std::min(minX, item.entry.x);
     maxX = std::max(maxX, item.entry.x);
     minZ = std::min(minZ, item.entry.z);
@@ -281,15 +284,19 @@ void ShapeGrid::fit(Level& level, int k) {
     maxRadius = std::max(maxRadius, item.boundRadius);
   }
   level.maxRadius = maxRadius;
-  if (level.count == 0) minX = maxX = minZ = maxZ = 0;  // one empty cell
-  // A level that spans far gets wider cells rather than more of them.
-  const float span = std::max(maxX - minX, maxZ - minZ);
-  level.cellSize = std::max(level.nominalCell, span / static_cast<float>(kMaxCellsPerAxis - 1));
-  level.inverse = 1 / level.cellSize;
+  if (minX > maxX) minX = maxX = minZ = maxZ = 0;  // nothing placed: one empty cell
+  // A level that spans far gets wider cells rather than more of them. The spans are taken in
+  // double: two far-flung floats can differ by more than a float holds.
+  const double spanX = static_cast<double>(maxX) - minX, spanZ = static_cast<double>(maxZ) - minZ;
+  const double cell = std::max<double>(level.nominalCell, std::max(spanX, spanZ) / (kMaxCellsPerAxis - 1));
+  level.cellSize = static_cast<float>(cell);
+  level.inverse = static_cast<float>(1 / cell);
   level.originX = minX;
   level.originZ = minZ;
-  level.nx = std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) * level.inverse) + 1);
-  level.nz = std::min(kMaxCellsPerAxis, static_cast<int>((maxZ - minZ) * level.inverse) + 1);
+  level.nx =
+      std::min(kMaxCellsPerAxis, static_cast<int>(std::min<double>(spanX / cell, kMaxCellsPerAxis)) + 1);
+  level.nz =
+      std::min(kMaxCellsPerAxis, static_cast<int>(std::min<double>(spanZ / cell, kMaxCellsPerAxis)) + 1);
   const size_t cells = level.cells();
   level.cellStart.assign(cells + 1, 0);
   level.cellLayers.assign(cells, 0);

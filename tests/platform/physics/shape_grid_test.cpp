@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -172,6 +174,40 @@ TEST(ShapeGrid, FindsExactlyWhatBruteForceFinds) {
     GridHistory history(lanes);
     history.run();
     if (HasFatalFailure()) return;
+  }
+}
+
+// Content can throw a shape to infinity, to NaN or to the two ends of the float range; the
+// grid must size itself from the sane ones, keep the wild ones as strays, and still find a
+// neighbour beside the sane ones.
+TEST(ShapeGrid, WildPositionsLeaveTheGridSound) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const std::vector<std::vector<Vec3>> cases = {
+      {{std::nanf(""), 0, 0}, {0, 0, std::nanf("")}},
+      {{kInf, 0, 0}, {-kInf, 0, -kInf}},
+      {{kMax, 0, kMax}, {-kMax, 0, -kMax}},
+  };
+  for (const auto& wild : cases) {
+    ShapeGrid grid(ShapeGrid::Lanes::Widest);
+    std::vector<std::unique_ptr<BoxCollider>> owners;
+    auto add = [&](Vec3 at) {
+      WorldShape s;
+      s.kind = ShapeKind::Sphere;
+      s.radius = 0.5f;
+      s.center = at;
+      owners.push_back(std::make_unique<BoxCollider>());
+      grid.insert(static_cast<uint32_t>(owners.size() - 1), s, 1, tags::Untagged, false, owners.back().get());
+    };
+    // Enough strays that the next rebuild fits the level again.
+    for (int i = 0; i < 8; ++i)
+      for (const Vec3& at : wild) add(at);
+    add({3, 0, 4});
+    const Collider* sane = owners.back().get();
+    grid.rebuild();
+    std::vector<Collider*> found;
+    grid.collect({3, 0, 4.2f}, 1, GridFilter{1, nullptr, false}, found, [](const Collider*) { return true; });
+    EXPECT_NE(std::find(found.begin(), found.end(), sane), found.end());
   }
 }
 
