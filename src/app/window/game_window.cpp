@@ -1,5 +1,8 @@
 #include "app/window/game_window.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace sd {
 
 std::unique_ptr<GameWindow> GameWindow::open(int width, int height, bool vsync, std::string& why) {
@@ -8,6 +11,16 @@ std::unique_ptr<GameWindow> GameWindow::open(int width, int height, bool vsync, 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     why = SDL_GetError();
+    return nullptr;
+  }
+  // A display that is named but cannot be reached makes SDL fall back to its invisible drivers
+  // unasked; a game nobody can see would then spin at full speed, so that is no window at all.
+  // Asked for by name (SDL_VIDEODRIVER), they are the caller's choice.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    why = "the display cannot be reached (only SDL's invisible '" + std::string(driver) + "' driver opened)";
+    SDL_Quit();
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -231,21 +231,27 @@ TEST_F(WindowClient, ARecordedSessionReplaysHeadlessToTheSameDump) {
                             << "\nreplay: " << replay.dump().substr(0, 2000);
 }
 
-// No X server needed: without a display the game says so in one line and plays headless.
+// No X server needed: without a display, or with one named that cannot be reached (where SDL
+// would quietly open an invisible window and spin), the game says so in one line and plays
+// headless.
 TEST(WindowlessRun, FallsBackToHeadless) {
   char pattern[] = "/tmp/sd-window-test-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::filesystem::path dir = pattern;
-  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
   const std::string content = "--content '" + test::fixtureContent().string() + "' --data-dir data ";
-  const GameRun r = test::runGame(noDisplay, content + "--frames 3 --dump-state state.json", dir);
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
-  std::ifstream state(dir / "state.json");
-  EXPECT_EQ(nlohmann::json::parse(state, nullptr, false)["frames"], 3);
+  for (const std::string noDisplay : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4093"}) {
+    SCOPED_TRACE(noDisplay);
+    std::filesystem::remove(dir / "state.json");
+    const GameRun r = test::runGame(noDisplay, content + "--frames 3 --dump-state state.json", dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+    std::ifstream state(dir / "state.json");
+    EXPECT_EQ(nlohmann::json::parse(state, nullptr, false)["frames"], 3);
 
-  const GameRun shot = test::runGame(noDisplay, content + "--screenshot-at 2", dir);
-  EXPECT_EQ(shot.exitCode, 2) << "a screenshot needs a window: " << shot.output;
+    const GameRun shot = test::runGame(noDisplay, content + "--screenshot-at 2", dir);
+    EXPECT_EQ(shot.exitCode, 2) << "a screenshot needs a window: " << shot.output;
+  }
   std::filesystem::remove_all(dir);
 }
 
