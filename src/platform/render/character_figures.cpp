@@ -191,20 +191,21 @@ void CharacterFigures::add(RenderList& list, World& world) {
           m->resolved_ ? *m->resolved_ : lib.modelForTag(m->gameObject().tag, m->gameObject().id().index);
       FigurePose p;
       if (Animator* a = m->animator_.get(); a && a->enabled()) {
-        claimed_.insert(a);
+        claimed_.push_back(a);
         draw(list, model, pose(*a), m->gameObject(), a);
         continue;
       } else if (Animation* a = m->animation_.get(); a && a->enabled()) {
         p = pose(*a);
-      } else if (const FigureClip* idle = lib.clip("idle")) {
+      } else if (const FigureClip* idle = lib.idle()) {
         p = idle->sample(static_cast<float>(world.time().time / idle->length));
       }
       draw(list, model, p, m->gameObject());
     }
   }
   if (!animation) return;
+  std::sort(claimed_.begin(), claimed_.end());
   for (const Animator* a : animation->animators()) {
-    if (!a->posesFigure() || (!claimed_.empty() && claimed_.count(a))) continue;
+    if (!a->posesFigure() || std::binary_search(claimed_.begin(), claimed_.end(), a)) continue;
     const GameObject& o = a->gameObject();
     draw(list, lib.modelForTag(o.tag, o.id().index), pose(*a), o, a);
   }

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
@@ -104,7 +104,9 @@ class CharacterFigures {
   // By the address of the controller's state or clip name: stable for the world's life, so a
   // name's words are read once.
   std::unordered_map<const void*, const FigureClip*> clips_;
-  std::unordered_set<const Animator*> claimed_;  // animators drawn through a CharacterModel
+  // Animators drawn through a CharacterModel this frame, sorted before the bare ones are drawn;
+  // cleared, not freed, from frame to frame.
+  std::vector<const Animator*> claimed_;
 };
 
 }  // namespace sd

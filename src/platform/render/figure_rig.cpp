@@ -429,6 +429,10 @@ void FigureLibrary::load(ContentLibrary& content) {
   } else {
     log::warn("figures/clips.json is missing or not an object; characters stand still");
   }
+  idle_ = clip("idle");
+  player_ = model("Player0");
+  enemy_ = model("Thug");
+  ally_ = model("Bodyguard");
 }
 
 const FigureModel* FigureLibrary::model(std::string_view name) const {
@@ -442,12 +446,11 @@ const FigureClip* FigureLibrary::clip(std::string_view name) const {
 }
 
 const FigureModel& FigureLibrary::modelForTag(Tag tag, uint32_t variety) const {
-  const char* name = tag == tags::Player  ? "Player0"
-                     : tag == tags::Enemy ? "Thug"
-                     : tag == tags::Ally  ? "Bodyguard"
-                                          : nullptr;
-  if (name)
-    if (const FigureModel* m = model(name)) return *m;
+  const FigureModel* byTag = tag == tags::Player  ? player_
+                             : tag == tags::Enemy ? enemy_
+                             : tag == tags::Ally  ? ally_
+                                                  : nullptr;
+  if (byTag) return *byTag;
   if (!bystanders_.empty()) return models_[bystanders_[variety % bystanders_.size()]];
   return fallback_;
 }

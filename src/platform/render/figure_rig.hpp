@@ -135,6 +135,8 @@ class FigureLibrary {
   // By name, else null.
   const FigureModel* model(std::string_view name) const;
   const FigureClip* clip(std::string_view name) const;
+  // The "idle" clip, which a model without an animation stands in; null when there is none.
+  const FigureClip* idle() const { return idle_; }
   // The model for a character without one of its own, by its tag ("Player", "Enemy", "Ally",
   // anything else a bystander); `variety` picks among the bystanders.
   const FigureModel& modelForTag(Tag tag, uint32_t variety) const;
@@ -147,6 +149,9 @@ class FigureLibrary {
   StringMap<size_t> modelIndex_, clipIndex_;
   std::vector<size_t> bystanders_;
   FigureModel fallback_;
+  // Looked up once the files are read, as every frame asks for them.
+  const FigureClip* idle_ = nullptr;
+  const FigureModel *player_ = nullptr, *enemy_ = nullptr, *ally_ = nullptr;
 };
 
 }  // namespace sd

@@ -8,6 +8,7 @@
 #include "platform/animation/animator.hpp"
 #include "platform/core/log.hpp"
 #include "render_fixture.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace sd {
 namespace {
@@ -323,6 +324,40 @@ TEST(CharacterFigures, AnAnimatorThatPosesNoFigureDrawsNoneUnlessItHasAModel) {
   EXPECT_GE(one, 12u);
   camera.addComponent<CharacterModel>().model = "Player0";
   EXPECT_GT(drawn(), one) << "a model is drawn whatever its animator";
+}
+
+// A steady crowd draws without allocating: figures with an animator, models standing idle, and
+// bare animators whose model comes from the tag.
+TEST(CharacterFigures, ASteadyCrowdDrawsWithoutAllocating) {
+  test::RenderWorld w;
+  w.world.addSystem<AnimationSystem>(w.world);
+  w.world.content().addDocument("animators/crowd.json", nlohmann::json::parse(R"({
+        "layers": [{"name": "Base", "states": [{"name": "Walking"}]}]})"));
+  for (int i = 0; i < 30; ++i) {
+    GameObject& o = w.world.createObject("Person");
+    o.transform().setPosition({static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10) * 2});
+    o.tag = i % 2 ? tags::Enemy : tags::Player;
+    if (i % 3 != 2) o.addComponent<CharacterModel>().model = i % 3 ? "" : "Hulk";
+    if (i % 3 != 1) o.addComponent<Animator>().setController("crowd");
+  }
+  CharacterFigures figures;
+  RenderList list;
+  const Mat4 vp = w.viewProjection({0, 1, -12});
+  const auto draw = [&] {
+    list.begin(vp);
+    figures.add(list, w.world);
+    list.finish();
+  };
+  w.world.step(test::kDt);
+  draw();
+  const size_t drawn = list.instances().size();
+  w.world.step(test::kDt);
+  const size_t before = test::allocationCount();
+  draw();
+  draw();
+  EXPECT_EQ(test::allocationCount(), before);
+  EXPECT_EQ(list.instances().size(), drawn);
+  EXPECT_GT(drawn, 30u * 10) << "every one of the thirty is drawn";
 }
 
 TEST(CharacterFigures, BrokenFiguresContentIsSkippedWithOneLine) {
