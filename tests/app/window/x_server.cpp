@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -42,13 +43,18 @@ XServer::XServer() {
     _exit(127);
   }
   close(fds[1]);
-  // Xvfb writes its display number once it accepts connections.
+  // Xvfb writes its display number once it accepts connections, and then a newline in a write
+  // of its own; it dies of a write that fails, so the pipe stays open until the newline is in.
   pollfd p{fds[0], POLLIN, 0};
   char buffer[32] = {};
-  ssize_t n = 0;
-  if (poll(&p, 1, 10000) == 1) n = read(fds[0], buffer, sizeof buffer - 1);
+  size_t n = 0;
+  while (n < sizeof buffer - 1 && !std::memchr(buffer, '\n', n) && poll(&p, 1, 10000) == 1) {
+    const ssize_t got = read(fds[0], buffer + n, sizeof buffer - 1 - n);
+    if (got <= 0) break;
+    n += static_cast<size_t>(got);
+  }
   close(fds[0]);
-  if (n <= 0) {
+  if (!std::memchr(buffer, '\n', n)) {
     error_ = "Xvfb did not start (is the xvfb package installed?)";
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
