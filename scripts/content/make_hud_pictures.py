@@ -1,28 +1,12 @@
 #!/usr/bin/env python3
 """Writes the pictures of the player's HUD bars into content/pictures/: the fills of the
 stamina, health, mana and experience bars and the frames drawn over or under them. Plain
-colours with a soft vertical shade, written as PNG by hand (no imaging library needed).
+colours with a soft vertical shade.
 
 Run from the repository root: python3 scripts/content/make_hud_pictures.py [--out DIR]
 """
-import argparse
-import pathlib
-import struct
-import zlib
-
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-OUT = ROOT / "content" / "pictures"
-
-
-def png(width, height, pixel):
-    """A PNG of RGBA pixels from pixel(x, y) -> (r, g, b, a), rows from the top."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+import pictures
+from pictures import png
 
 
 def fill(rgb, height=16):
@@ -49,15 +33,5 @@ PICTURES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=OUT)
-    args = parser.parse_args()
-    args.out.mkdir(parents=True, exist_ok=True)
-    for name, data in PICTURES.items():
-        (args.out / f"{name}.png").write_bytes(data)
-    print(f"wrote {len(PICTURES)} pictures to {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    pictures.main(__doc__, lambda: PICTURES)

@@ -5,31 +5,9 @@ whose bytes are the same on every run.
 
 Run from the repository root: python3 scripts/content/make_menu_pictures.py [--out DIR]
 """
-import argparse
 import math
-import pathlib
-import struct
-import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-OUT = ROOT / "content" / "pictures"
-
-
-def png(width, height, pixel):
-    """A PNG of `pixel(x, y) -> (r, g, b, a)` with y from the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-            chunk(b"IEND", b""))
+import pictures
 
 
 def mix(a, b, t):
@@ -130,15 +108,5 @@ PICTURES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--out", type=pathlib.Path, default=OUT, help="folder of the pictures")
-    out = parser.parse_args().out
-    out.mkdir(parents=True, exist_ok=True)
-    for name, (w, h, px) in PICTURES.items():
-        (out / f"{name}.png").write_bytes(png(w, h, px))
-    print(f"wrote {len(PICTURES)} pictures to {out}")
-
-
 if __name__ == "__main__":
-    main()
+    pictures.main(__doc__, lambda: {name: pictures.png(w, h, px) for name, (w, h, px) in PICTURES.items()})

@@ -2,19 +2,16 @@
 """Writes the portraits of the story's speakers into content/pictures/ (portrait*.png): head and
 shoulders of each character drawn from the colours of its figure model (make_figures.py), on a
 round backdrop of its own colour, as the conversation panel shows them. Drawn shape by shape with
-four samples a pixel, written as PNG by hand (no imaging library needed).
+four samples a pixel.
 
 Run from the repository root: python3 scripts/content/make_portraits.py [--out DIR]
 """
-import argparse
 import math
-import pathlib
 
+import pictures
 from make_figures import models
-from make_hud_pictures import png
+from pictures import png
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-OUT = ROOT / "content" / "pictures"
 SIZE = 128
 
 # picture name: (figure model, backdrop colour, what the speaker carries)
@@ -104,16 +101,10 @@ def portrait(model, backdrop, extra):
     return png(SIZE, SIZE, pixel)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=OUT)
-    args = parser.parse_args()
-    args.out.mkdir(parents=True, exist_ok=True)
+def portraits():
     figures = models()
-    for name, (model, backdrop, extra) in SPEAKERS.items():
-        (args.out / f"{name}.png").write_bytes(portrait(figures[model], backdrop, extra))
-    print(f"wrote {len(SPEAKERS)} portraits to {args.out}")
+    return {name: portrait(figures[model], backdrop, extra) for name, (model, backdrop, extra) in SPEAKERS.items()}
 
 
 if __name__ == "__main__":
-    main()
+    pictures.main(__doc__, portraits)

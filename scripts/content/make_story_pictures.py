@@ -1,19 +1,14 @@
 #!/usr/bin/env python3
 """Writes the pictures of the story's video upload panel into content/pictures/: the hand that
 points at the upload button, and the icons beside the like, follower and subscriber counters.
-Shapes drawn from distance tests with a soft one-pixel edge, written as PNG by the HUD
-pictures' writer.
+Shapes drawn from distance tests with a soft one-pixel edge.
 
 Run from the repository root: python3 scripts/content/make_story_pictures.py [--out DIR]
 """
-import argparse
 import math
-import pathlib
-import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-
-from make_hud_pictures import OUT, png  # noqa: E402
+import pictures
+from pictures import png
 
 SIZE = 64
 
@@ -77,15 +72,5 @@ PICTURES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path, default=OUT)
-    args = parser.parse_args()
-    args.out.mkdir(parents=True, exist_ok=True)
-    for name, data in PICTURES.items():
-        (args.out / f"{name}.png").write_bytes(data)
-    print(f"wrote {len(PICTURES)} pictures to {args.out}")
-
-
 if __name__ == "__main__":
-    main()
+    pictures.main(__doc__, lambda: PICTURES)
