@@ -14,14 +14,6 @@ namespace sd {
 
 void CharacterModel::describe(Describer<CharacterModel>& d) { SD_FIELD(d, model); }
 
-void CharacterModel::onEnable() {
-  if (auto* s = world().system<RenderScene>()) s->add(*this);
-}
-
-void CharacterModel::onDisable() {
-  if (scene_) scene_->remove(*this);
-}
-
 SD_REGISTER_COMPONENT(CharacterModel);
 
 void RagdollFigure::describe(Describer<RagdollFigure>& d) {
@@ -39,15 +31,17 @@ void RagdollFigure::describe(Describer<RagdollFigure>& d) {
   SD_FIELD(d, lowerLegR);
 }
 
-void RagdollFigure::onEnable() {
-  if (auto* s = world().system<RenderScene>()) s->add(*this);
-}
-
-void RagdollFigure::onDisable() {
-  if (scene_) scene_->remove(*this);
-}
-
 SD_REGISTER_COMPONENT(RagdollFigure);
+
+const FigureModel& FigureModelChoice::model(const FigureLibrary& lib, const std::string& name,
+                                            const GameObject& o) {
+  if (!looked_ || name_ != name) {
+    name_ = name;
+    named_ = lib.model(name);
+    looked_ = true;
+  }
+  return named_ ? *named_ : lib.modelForTag(o.tag, o.id().index);
+}
 
 const FigureLibrary& CharacterFigures::library(World& world) {
   if (!loaded_) {
@@ -133,13 +127,7 @@ FigurePose CharacterFigures::pose(const RagdollFigure& r) {
 void CharacterFigures::draw(RenderList& list, const FigureLibrary& lib, RagdollFigure& r) {
   const GameObject* torso = r.torso.get();
   if (!torso || r.height <= 0) return;
-  if (!r.looked_ || r.resolvedName_ != r.model) {
-    r.resolvedName_ = r.model;
-    r.resolved_ = lib.model(r.model);
-    r.looked_ = true;
-  }
-  const FigureModel& model =
-      r.resolved_ ? *r.resolved_ : lib.modelForTag(r.gameObject().tag, r.gameObject().id().index);
+  const FigureModel& model = r.choice_.model(lib, r.model, r.gameObject());
   const float scale = r.height / model.height;
   const Transform& t = torso->transform();
   const Vec3 feet = t.position() - t.rotation() * Vec3{0, figureTorsoCentre(model.height) * scale, 0};
@@ -178,17 +166,12 @@ void CharacterFigures::add(RenderList& list, World& world) {
   if (scene) {
     for (RagdollFigure* r : scene->ragdollFigures()) draw(list, lib, *r);
     for (CharacterModel* m : scene->characterModels()) {
-      if (!m->looked_) {
+      if (!m->lookedForAnimation_) {
         m->animator_ = m->gameObject().getComponent<Animator>();
         m->animation_ = m->gameObject().getComponent<Animation>();
-        m->looked_ = true;
+        m->lookedForAnimation_ = true;
       }
-      if (m->resolvedName_ != m->model) {
-        m->resolvedName_ = m->model;
-        m->resolved_ = lib.model(m->model);
-      }
-      const FigureModel& model =
-          m->resolved_ ? *m->resolved_ : lib.modelForTag(m->gameObject().tag, m->gameObject().id().index);
+      const FigureModel& model = m->choice_.model(lib, m->model, m->gameObject());
       FigurePose p;
       if (Animator* a = m->animator_.get(); a && a->enabled()) {
         claimed_.push_back(a);

@@ -15,48 +15,51 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/render/figure_rig.hpp"
+#include "platform/render/render_scene.hpp"
 
 namespace sd {
 
 class World;
 class RenderList;
-class RenderScene;
 class Animator;
 class Animation;
 
+// The figure model a component's model name picks, looked up again only when the name changes;
+// an empty or unknown name leaves the choice to the object's tag.
+class FigureModelChoice {
+ public:
+  const FigureModel& model(const FigureLibrary& lib, const std::string& name, const GameObject& o);
+
+ private:
+  const FigureModel* named_ = nullptr;
+  std::string name_;
+  bool looked_ = false;
+};
+
 // Scene data: which model of content/figures/models.json the character's figure wears.
-class CharacterModel : public Component {
+class CharacterModel : public RenderSceneMember<CharacterModel> {
  public:
   std::string model;
 
   static void describe(Describer<CharacterModel>& d);
 
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
  private:
-  RenderScene* scene_ = nullptr;
-  size_t listIndex_ = 0;
-  friend class RenderScene;
   friend class CharacterFigures;
   // Found on first draw, so the animation can be added after the model.
   Handle<Animator> animator_;
   Handle<Animation> animation_;
-  bool looked_ = false;
-  const FigureModel* resolved_ = nullptr;
-  std::string resolvedName_;
+  bool lookedForAnimation_ = false;
+  FigureModelChoice choice_;
 };
 
 // Scene data: a ragdoll drawn as a character's figure instead of its bodies' boxes. Its ten
 // parts are bodies of their own, joined by the physics; every frame the figure takes the pose
 // their rotations give (figurePoseFromParts), laid where the torso lies and sized to the height
 // the parts were built for. Parts that are gone or not set leave their limb at rest.
-class RagdollFigure : public Component {
+class RagdollFigure : public RenderSceneMember<RagdollFigure> {
  public:
   std::string model;               // of content/figures/models.json; empty or unknown: by the tag
   float height = 1.8f;             // metres, feet to the top of the head, of the figure the parts make
@@ -66,18 +69,9 @@ class RagdollFigure : public Component {
 
   static void describe(Describer<RagdollFigure>& d);
 
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
  private:
-  RenderScene* scene_ = nullptr;
-  size_t listIndex_ = 0;
-  friend class RenderScene;
   friend class CharacterFigures;
-  const FigureModel* resolved_ = nullptr;
-  std::string resolvedName_;
-  bool looked_ = false;
+  FigureModelChoice choice_;
 };
 
 class CharacterFigures {

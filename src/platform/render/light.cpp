@@ -1,8 +1,5 @@
 #include "platform/render/light.hpp"
 
-#include "platform/core/world.hpp"
-#include "platform/render/render_scene.hpp"
-
 namespace sd {
 
 void Light::describe(Describer<Light>& d) {
@@ -11,13 +8,5 @@ void Light::describe(Describer<Light>& d) {
   SD_FIELD(d, intensity);
 }
 SD_REGISTER_COMPONENT(Light);
-
-void Light::onEnable() {
-  if (auto* s = world().system<RenderScene>()) s->add(*this);
-}
-
-void Light::onDisable() {
-  if (scene_) scene_->remove(*this);
-}
 
 }  // namespace sd

@@ -4,8 +4,8 @@
 // blended, after the opaque objects. The component's enabled flag shows and hides it.
 #include <string>
 
-#include "platform/core/component.hpp"
 #include "platform/core/enum_codec.hpp"
+#include "platform/render/render_scene.hpp"
 #include "platform/render/shape_mesh.hpp"
 
 namespace sd {
@@ -13,9 +13,7 @@ namespace sd {
 SD_NAMED_ENUM(MeshShape, "Box", "Sphere", "Capsule", "Cylinder", "Plane");
 static_assert(EnumNames<MeshShape>::names.size() == kMeshShapeCount);
 
-class RenderScene;
-
-class MeshRenderer : public Component {
+class MeshRenderer : public RenderSceneMember<MeshRenderer> {
  public:
   MeshShape shape = MeshShape::Box;
   Color color;
@@ -30,15 +28,6 @@ class MeshRenderer : public Component {
   TextureSlot textureSlot;
 
   static void describe(Describer<MeshRenderer>& d);
-
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  RenderScene* scene_ = nullptr;
-  size_t listIndex_ = 0;  // place in the render scene's list while enabled
-  friend class RenderScene;
 };
 
 }  // namespace sd

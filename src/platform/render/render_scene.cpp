@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/core/world.hpp"
 #include "platform/render/character_figures.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -34,6 +35,8 @@ void RenderScene::add(CharacterModel& m) { addTo(characterModels_, m); }
 void RenderScene::remove(CharacterModel& m) { removeFrom(characterModels_, m); }
 void RenderScene::add(RagdollFigure& r) { addTo(ragdollFigures_, r); }
 void RenderScene::remove(RagdollFigure& r) { removeFrom(ragdollFigures_, r); }
+
+RenderScene* renderSceneOf(World& world) { return world.system<RenderScene>(); }
 
 const Light* RenderScene::sun() const {
   for (const Light* l : lights_)

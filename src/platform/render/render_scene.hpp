@@ -4,6 +4,7 @@
 // inside a list is not meaningful (removal swaps the last entry in).
 #include <vector>
 
+#include "platform/core/component.hpp"
 #include "platform/core/subsystem.hpp"
 
 namespace sd {
@@ -40,6 +41,26 @@ class RenderScene : public Subsystem {
   std::vector<Light*> lights_;
   std::vector<CharacterModel*> characterModels_;
   std::vector<RagdollFigure*> ragdollFigures_;
+};
+
+// The world's render scene, or null in a world without one.
+RenderScene* renderSceneOf(World& world);
+
+// A component the render scene lists while it is enabled; T is the component itself.
+template <class T>
+class RenderSceneMember : public Component {
+ protected:
+  void onEnable() override {
+    if (RenderScene* s = renderSceneOf(world())) s->add(static_cast<T&>(*this));
+  }
+  void onDisable() override {
+    if (scene_) scene_->remove(static_cast<T&>(*this));
+  }
+
+ private:
+  RenderScene* scene_ = nullptr;
+  size_t listIndex_ = 0;  // place in the render scene's list while enabled
+  friend class RenderScene;
 };
 
 }  // namespace sd
