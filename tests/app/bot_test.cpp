@@ -5,31 +5,30 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "support/stardom_run.hpp"
 
 namespace sd {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::readText;
 
 class BotRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    shared_ = fs::temp_directory_path() / ("stardom-bot-" + std::to_string(::getpid()));
-    fs::remove_all(shared_);
+    shared_ = test::freshScratchFolder("bot");
     fs::create_directories(shared_ / "navmesh");
   }
   static void TearDownTestSuite() { fs::remove_all(shared_); }
   void SetUp() override {
-    const char* exe = std::getenv("SD_STARDOM");
-    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
-    exe_ = exe;
+    exe_ = test::stardomExecutable();
+    if (exe_.empty()) GTEST_SKIP() << test::kNoStardom;
     dir_ = shared_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir_);
   }
@@ -47,21 +46,11 @@ class BotRun : public ::testing::Test {
   };
   Result run(const std::string& args, const std::string& data) {
     const fs::path out = dir_ / (data + ".out"), err = dir_ / (data + ".err");
-    const std::string cmd = exe_ + " " + args + " --data-dir " + freshData(data).string() + " >" +
-                            out.string() + " 2>" + err.string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+    const int code = test::exitCode(exe_ + " " + args + " --data-dir " + freshData(data).string() + " >" +
+                                    out.string() + " 2>" + err.string());
+    return {code, readText(out), readText(err)};
   }
-  static std::string read(const fs::path& f) {
-    std::ifstream in(f);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  json dump(const std::string& name) {
-    std::ifstream in(dir_ / name);
-    return json::parse(in);
-  }
+  json dump(const std::string& name) { return test::readJson(dir_ / name); }
   std::string exe_;
   fs::path dir_;
   static fs::path shared_;
@@ -86,7 +75,7 @@ TEST_F(BotRun, ItsRecordingReplaysToTheSameDumpAndTheSameSeedPlaysTheSame) {
   const json da = dump("a.json");
   EXPECT_EQ(da["frames"], 1500);
   EXPECT_EQ(da["scenes"], json::array({"Loading", "MainScene"})) << "the bot got into the level";
-  const std::string script = read(dir_ / "a.jsonl");
+  const std::string script = readText(dir_ / "a.jsonl");
   for (const char* click : {"PrivacyPolicy/Box/Accept", "MenuCanvas/PlayButton", "SelectionCanvas/Card/Play",
                             "LevelCanvas/Levels/Level1", "DialogCanvas/InfoBox/OkButton"})
     EXPECT_NE(script.find(std::string("\"click\": \"") + click + "\""), std::string::npos) << click;
@@ -106,11 +95,7 @@ TEST_F(BotRun, ALevelWithoutItsGuidanceTargetEndsTheRunWithAClearMessage) {
   for (const auto& e : fs::directory_iterator(shipped / "scenes"))
     if (e.path().filename() != "MainScene.json")
       fs::create_symlink(e.path(), content / "scenes" / e.path().filename());
-  json scene;
-  {
-    std::ifstream in(shipped / "scenes/MainScene.json");
-    scene = json::parse(in);
-  }
+  json scene = test::readJson(shipped / "scenes/MainScene.json");
   int emptied = 0;
   json group;
   for (auto& o : scene["objects"]) {

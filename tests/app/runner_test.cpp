@@ -7,51 +7,25 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/stardom_run.hpp"
 
 namespace sd {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Runner : public ::testing::Test {
+class Runner : public test::StardomRunTest {
  protected:
-  void SetUp() override {
-    const char* exe = std::getenv("SD_STARDOM");
-    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
-    exe_ = exe;
-    dir_ = fs::temp_directory_path() / ("stardom-runner-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   // Runs the game headless with the app fixture content; returns the exit code.
   int run(const std::string& args, const std::string& data = "data") {
     return runRaw("--content tests/fixtures/app/content --data-dir " + (dir_ / data).string() + " " + args);
   }
   // The same with only `args` after --headless (shell words).
-  int runRaw(const std::string& args) {
-    const std::string cmd = exe_ + " --headless " + args + " 2>" + (dir_ / "stderr.txt").string();
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  nlohmann::json dump(const std::string& name) {
-    std::ifstream in(dir_ / name);
-    return nlohmann::json::parse(in);
-  }
-  std::string stderrText() {
-    std::ifstream in(dir_ / "stderr.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string exe_;
-  fs::path dir_;
+  int runRaw(const std::string& args) { return stardom("--headless " + args); }
+  nlohmann::json dump(const std::string& name) { return test::readJson(dir_ / name); }
 };
 
 TEST_F(Runner, DumpsTheStateAfterTheFrames) {
@@ -78,10 +52,7 @@ TEST_F(Runner, DumpsTheStateAfterTheFrames) {
 TEST_F(Runner, LoadsNoWindowLibrary) {
   const std::string libs = (dir_ / "libs.txt").string();
   ASSERT_EQ(std::system(("LD_TRACE_LOADED_OBJECTS=1 '" + exe_ + "' > '" + libs + "'").c_str()), 0);
-  std::ifstream in(libs);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string list = s.str();
+  const std::string list = test::readText(libs);
   EXPECT_NE(list.find("libBullet"), std::string::npos) << list;  // the list is the real one
   for (const char* window : {"libSDL2", "libGL", "libOpenGL", "libX11", "libwayland"})
     EXPECT_EQ(list.find(window), std::string::npos) << window << " in\n" << list;
@@ -172,11 +143,9 @@ TEST_F(Runner, TheWholeSceneRoadPlaysFromAnInputScriptAlone) {
 // fresh data folder reads what an earlier run built instead of building it again.
 TEST_F(Runner, AFreshSavedGameReadsTheCityMeshAnEarlierRunBuilt) {
   auto cityRun = [&](const std::string& data) {
-    const std::string cmd = "XDG_CACHE_HOME=" + (dir_ / "cache").string() + " " + exe_ +
-                            " --headless --scene MainScene --frames 2 --data-dir " + (dir_ / data).string() +
-                            " 2>" + (dir_ / "stderr.txt").string();
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::exitCode("XDG_CACHE_HOME=" + (dir_ / "cache").string() + " " + exe_ +
+                          " --headless --scene MainScene --frames 2 --data-dir " + (dir_ / data).string() +
+                          " 2>" + (dir_ / "stderr.txt").string());
   };
   ASSERT_EQ(cityRun("first"), 0);
   EXPECT_NE(stderrText().find("navigation mesh: built from"), std::string::npos) << stderrText();

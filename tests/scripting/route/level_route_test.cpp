@@ -4,57 +4,31 @@
 // on to the stage show and its success screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+
+#include "support/stardom_run.hpp"
 
 namespace sd {
 namespace {
 
 namespace fs = std::filesystem;
+using test::componentFields;
+using test::dumpObject;
 
-class LevelRoute : public ::testing::Test {
+class LevelRoute : public test::StardomRunTest {
  protected:
-  void SetUp() override {
-    const char* exe = std::getenv("SD_STARDOM");
-    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
-    exe_ = exe;
-    dir_ = fs::temp_directory_path() / ("stardom-route-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   // The dump after `frames` frames of the script; the data folder (and its navigation cache) is
   // shared by the runs.
   nlohmann::json runTo(int frames, const char* script = "level1_route.jsonl", int quest = 0) {
-    const std::string cmd = exe_ + " --headless --scene MainScene --pref Quest=" + std::to_string(quest) +
-                            " --frames " + std::to_string(frames) + " --script tests/fixtures/scripting/" +
-                            script + " --dump-state " + (dir_ / "d.json").string() + " --data-dir " +
-                            (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream in(dir_ / "d.json");
-    return nlohmann::json::parse(in);
+    EXPECT_EQ(stardom(test::cityRunArgs(quest, frames, std::string("tests/fixtures/scripting/") + script,
+                                        dir_ / "d.json", dir_ / "data")),
+              0)
+        << stderrText();
+    return test::readJson(dir_ / "d.json");
   }
-  static const nlohmann::json& object(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-      if (o["path"] == path) return o;
-    ADD_FAILURE() << "no object " << path;
-    static const nlohmann::json none = nlohmann::json::object();
-    return none;
-  }
-  static const nlohmann::json& fields(const nlohmann::json& o, const std::string& type) {
-    for (const auto& c : o["components"])
-      if (c["type"] == type) return c["fields"];
-    static const nlohmann::json none = nlohmann::json::object();
-    return none;
-  }
-  std::string exe_;
-  fs::path dir_;
 };
 
 TEST_F(LevelRoute, ScriptWalksToTheCarDrivesThroughTheZonesAndGetsOut) {
@@ -75,17 +49,14 @@ TEST_F(LevelRoute, ScriptWalksToTheCarDrivesThroughTheZonesAndGetsOut) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(m.what);
     const nlohmann::json dump = runTo(m.frame);
-    const auto& director = fields(object(dump, "LevelController"), "UsefulFunctions");
+    const auto& director = componentFields(dumpObject(dump, "LevelController"), "UsefulFunctions");
     EXPECT_EQ(director["currentTargetIndex"], m.guidance);
-    EXPECT_EQ(object(dump, "Player/Character0")["active"], m.walking);
-    const auto& car = object(dump, "PlayerVehicleSet/PlayerVehicle");
+    EXPECT_EQ(dumpObject(dump, "Player/Character0")["active"], m.walking);
+    const auto& car = dumpObject(dump, "PlayerVehicleSet/PlayerVehicle");
     EXPECT_LE(car["position"][0].get<float>(), m.carXAtMost);
-    EXPECT_GT(fields(car, "CarController")["wheelsOnGround"], 2) << "on its wheels";
+    EXPECT_GT(componentFields(car, "CarController")["wheelsOnGround"], 2) << "on its wheels";
   }
-  std::ifstream err(dir_ / "stderr.txt");
-  std::stringstream text;
-  text << err.rdbuf();
-  EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
+  EXPECT_EQ(stderrText().find("error"), std::string::npos) << stderrText();
 }
 
 // Each level played from its information box to "next" on its success screen: the level saved

@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/stardom_run.hpp"
+
 namespace sd {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Level {
   int quest;           // story position; the level's number is one more
@@ -26,35 +23,15 @@ struct Level {
 };
 void PrintTo(const Level& l, std::ostream* os) { *os << l.story; }
 
-class StoryLevels : public ::testing::TestWithParam<Level> {
- protected:
-  void SetUp() override {
-    const char* exe = std::getenv("SD_STARDOM");
-    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
-    exe_ = exe;
-    dir_ = fs::temp_directory_path() /
-           ("stardom-story-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().quest));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  std::string exe_;
-  fs::path dir_;
-};
+class StoryLevels : public test::StardomRunTest, public ::testing::WithParamInterface<Level> {};
 
 TEST_P(StoryLevels, InputAlonePlaysTheLevelToItsSuccessScreenAndPaysForIt) {
   const Level& l = GetParam();
   SCOPED_TRACE(l.story);
-  const std::string cmd = exe_ + " --headless --scene MainScene --pref Quest=" + std::to_string(l.quest) +
-                          " --frames " + std::to_string(l.frames) + " --script tests/fixtures/scripting/" +
-                          l.script + " --dump-state " + (dir_ / "d.json").string() + " --data-dir " +
-                          (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-  std::ifstream in(dir_ / "d.json");
-  const nlohmann::json dump = nlohmann::json::parse(in);
+  const std::string args = test::cityRunArgs(
+      l.quest, l.frames, std::string("tests/fixtures/scripting/") + l.script, dir_ / "d.json", dir_ / "data");
+  ASSERT_EQ(stardom(args), 0) << args << "\n" << stderrText();
+  const nlohmann::json dump = test::readJson(dir_ / "d.json");
 
   const int number = l.quest + 1;
   EXPECT_EQ(dump["scenes"], nlohmann::json::array({"CrazyLevelScene"})) << "back at the level select";
@@ -78,10 +55,7 @@ TEST_P(StoryLevels, InputAlonePlaysTheLevelToItsSuccessScreenAndPaysForIt) {
                                "Story_Mode_Level Success " + n})
     EXPECT_TRUE(sent(e)) << e;
 
-  std::ifstream err(dir_ / "stderr.txt");
-  std::stringstream text;
-  text << err.rdbuf();
-  EXPECT_EQ(text.str().find("error"), std::string::npos) << text.str();
+  EXPECT_EQ(stderrText().find("error"), std::string::npos) << stderrText();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,61 +1,35 @@
 // The shipped city scene played headless by the real executable, as bots and checks run it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/analytics/analytics_line.hpp"
+#include "support/stardom_run.hpp"
 
 namespace sd {
 namespace {
 
-namespace fs = std::filesystem;
-
-class MainSceneRun : public ::testing::Test {
+class MainSceneRun : public test::StardomRunTest {
  protected:
-  void SetUp() override {
-    const char* exe = std::getenv("SD_STARDOM");
-    if (!exe) GTEST_SKIP() << "SD_STARDOM (the stardom executable) is not set; run through ctest";
-    exe_ = exe;
-    dir_ = fs::temp_directory_path() / ("stardom-mainscene-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  std::string stderrText() const {
-    std::ifstream in(dir_ / "stderr.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   static const nlohmann::json* component(const nlohmann::json& dump, const std::string& type) {
     for (const auto& o : dump["objects"])
       for (const auto& c : o["components"])
         if (c["type"] == type) return &c;
     return nullptr;
   }
-  std::string exe_;
-  fs::path dir_;
 };
 
 TEST_F(MainSceneRun, ConfirmingTheInformationBoxStartsTheFirstLevel) {
   // Frame 300 (5 s) lies after the first level's four-second opening cut-scene.
   std::ofstream(dir_ / "s.jsonl") << "{\"frame\": 300, \"click\": \"DialogCanvas/InfoBox/OkButton\"}\n";
-  const std::string cmd = exe_ + " --headless --scene MainScene --pref Quest=0 --frames 420 --script " +
-                          (dir_ / "s.jsonl").string() + " --dump-state " + (dir_ / "d.json").string() +
-                          " --data-dir " + (dir_ / "data").string() + " 2>" + (dir_ / "stderr.txt").string();
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << stderrText();
+  ASSERT_EQ(stardom(test::cityRunArgs(0, 420, (dir_ / "s.jsonl").string(), dir_ / "d.json", dir_ / "data")),
+            0)
+      << stderrText();
 
-  std::ifstream in(dir_ / "d.json");
-  const auto dump = nlohmann::json::parse(in);
+  const auto dump = test::readJson(dir_ / "d.json");
   EXPECT_EQ(dump["timeScale"], 1.0);
   const auto* quest = component(dump, "QuestManager");
   ASSERT_NE(quest, nullptr);
