@@ -38,6 +38,18 @@ json dumpState(World& world) {
     for (const AudioPlayRecord& r : audio->recording()->plays())
       sounds.push_back({{"clip", r.clip}, {"source", r.source}, {"frame", r.frame}, {"volume", r.volume}});
     out["sounds"] = sounds;
+    // ...and what still sounds at the end, as heard from the listener.
+    json voices = json::array();
+    for (const HeadlessAudioBackend::Voice& v : audio->recording()->voices()) {
+      const AudioPlayRecord& r = audio->recording()->plays()[v.play];
+      voices.push_back({{"clip", r.clip},
+                        {"source", r.source},
+                        {"gain", v.gain},
+                        {"pan", v.pan},
+                        {"pitch", v.pitch},
+                        {"paused", v.paused}});
+    }
+    out["voices"] = voices;
   }
   json objects = json::array();
   WriteContext ctx(WriteContext::Mode::Dump);

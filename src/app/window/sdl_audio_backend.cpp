@@ -109,7 +109,8 @@ void SdlAudioBackend::startVoice(const VoiceStart& start) {
   const std::vector<float>* samples = start.clip ? samplesOf(*start.clip) : nullptr;
   if (!samples || samples->empty()) return;
   lock();
-  voices_.push_back(Voice{start.id, samples, 0, start.gain, start.pitch, false, start.loop});
+  voices_.push_back(Voice{start.id, samples, 0, start.gain, start.pitch, std::clamp(start.pan, -1.0f, 1.0f),
+                          false, start.loop});
   unlock();
 }
 
@@ -137,19 +138,26 @@ void SdlAudioBackend::setVoicePitch(VoiceId id, float pitch) {
   unlock();
 }
 
+void SdlAudioBackend::setVoicePan(VoiceId id, float pan) {
+  lock();
+  if (Voice* v = find(id)) v->pan = std::clamp(pan, -1.0f, 1.0f);
+  unlock();
+}
+
 void SdlAudioBackend::mix(float* out, int frames) {
   std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
   for (Voice& v : voices_) {
     if (v.paused || v.gain <= 0) continue;
     const auto n = static_cast<double>(v.samples->size());
+    const float left = v.gain * std::min(1.0f, 1 - v.pan), right = v.gain * std::min(1.0f, 1 + v.pan);
     for (int f = 0; f < frames; ++f) {
       if (v.position >= n) {
         if (!v.loop) break;  // the game stops it when its time is up
         v.position = std::fmod(v.position, n);
       }
-      const float s = (*v.samples)[static_cast<size_t>(v.position)] * v.gain;
-      out[f * 2] += s;
-      out[f * 2 + 1] += s;
+      const float s = (*v.samples)[static_cast<size_t>(v.position)];
+      out[f * 2] += s * left;
+      out[f * 2 + 1] += s * right;
       v.position += v.pitch;
     }
   }

@@ -3,7 +3,8 @@
 // into float stereo. SDL's own audio rather than SDL_mixer: our clips are samples made in
 // memory (audio_synth.hpp) or plain WAV files, the game's clock already decides when voices
 // start and end, and what is left (gain, pause, pitch, loop per voice) is a small mixer;
-// SDL_mixer would add a library and a fixed channel model for nothing we use.
+// SDL_mixer would add a library and a fixed channel model for nothing we use. Pan is a balance:
+// centred, both speakers play at the voice's gain; towards one side, the other speaker fades.
 //
 // The game thread starts, stops and changes voices under SDL's audio lock; the callback holds
 // the same lock while it mixes. A clip's samples are made or loaded once, on the game thread,
@@ -37,6 +38,7 @@ class SdlAudioBackend final : public AudioBackend {
   void setVoiceGain(VoiceId id, float gain) override;
   void setVoicePaused(VoiceId id, bool paused) override;
   void setVoicePitch(VoiceId id, float pitch) override;
+  void setVoicePan(VoiceId id, float pan) override;
 
   // Adds `frames` stereo frames of every sounding voice into `out` (zeroed first).
   void mix(float* out, int frames);
@@ -49,6 +51,7 @@ class SdlAudioBackend final : public AudioBackend {
     const std::vector<float>* samples;  // mono at rate_
     double position = 0;                // in samples
     float gain = 1, pitch = 1;
+    float pan = 0;  // -1..1
     bool paused = false, loop = false;
   };
   const std::vector<float>* samplesOf(const AudioClipInfo& clip);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/headless_audio_backend.hpp"
 #include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 
 namespace sd {
@@ -15,6 +17,7 @@ Audio::Audio(World& world, std::unique_ptr<AudioBackend> backend)
     : world_(world),
       backend_(backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>(world.time())) {
   voices_.reserve(64);
+  listeners_.reserve(8);
 }
 
 Audio::~Audio() = default;
@@ -65,22 +68,53 @@ void Audio::setListenerPaused(bool paused, Hold why) {
 
 // --- voices ----------------------------------------------------------------------------------
 
-float Audio::gainOf(const Voice& v) const {
-  if (v.source->mute) return 0;
-  return std::clamp(v.source->volume * v.volumeScale, 0.0f, 1.0f) * listenerVolume_ *
-         (loops(v) ? musicVolume_ : effectsVolume_);
+void Audio::addListener(const AudioListener& listener) {
+  removeListener(listener);
+  listeners_.push_back(&listener);
+  followListener();
+}
+
+void Audio::removeListener(const AudioListener& listener) { std::erase(listeners_, &listener); }
+
+void Audio::followListener() {
+  if (listeners_.empty()) return;
+  const Transform& t = listeners_.back()->transform();
+  place_.position = t.position();
+  place_.right = t.right();
+  place_.known = true;
+}
+
+Audio::Heard Audio::heardOf(const Voice& v) const {
+  const AudioSource& s = *v.source;
+  if (s.mute) return {0, 0};
+  float gain = std::clamp(s.volume * v.volumeScale, 0.0f, 1.0f) * listenerVolume_ *
+               (loops(v) ? musicVolume_ : effectsVolume_);
+  float pan = 0;
+  const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+  if (blend > 0 && place_.known) {
+    const Vec3 away = s.transform().position() - place_.position;
+    const float distance = away.length();
+    gain *= 1 - blend + blend * s.rolloffAt(distance);
+    // Straight ahead, behind or on top of the listener is centred; fully to one side is that
+    // speaker alone.
+    if (distance > 1e-3f) pan = blend * std::clamp(dot(away, place_.right) / distance, -1.0f, 1.0f);
+  }
+  return {gain, pan};
 }
 
 bool Audio::loops(const Voice& v) const { return !v.oneShot && v.source->loop; }
 
 VoiceStart Audio::startOf(const Voice& v) const {
-  return VoiceStart{v.id, v.clip, &v.source->gameObject(), v.gain, loops(v), v.oneShot, v.pitch};
+  return VoiceStart{v.id, v.clip, &v.source->gameObject(), v.gain, loops(v), v.oneShot, v.pitch, v.pan};
 }
 
 VoiceId Audio::start(const AudioSource& source, const AudioClipInfo& clip, float volumeScale, bool oneShot) {
   Voice& v = voices_.emplace_back(
-      Voice{nextVoice_++, &source, &clip, volumeScale, 0, 0, oneShot, false, source.pitch});
-  v.gain = gainOf(v);
+      Voice{nextVoice_++, &source, &clip, volumeScale, 0, 0, oneShot, false, source.pitch, 0});
+  followListener();
+  const Heard heard = heardOf(v);
+  v.gain = heard.gain;
+  v.pan = heard.pan;
   backend_->startVoice(startOf(v));
   if (listenerPaused()) backend_->setVoicePaused(v.id, true);
   return v.id;
@@ -125,6 +159,7 @@ bool Audio::isPaused(VoiceId id) const {
 
 void Audio::frameUpdate(float) {
   const float dt = listenerPaused() ? 0.0f : world_.time().unscaledDeltaTime;
+  followListener();
   std::erase_if(voices_, [&](Voice& v) {
     if (!v.paused) v.position += dt;
     if (v.position >= v.clip->length) {
@@ -134,9 +169,14 @@ void Audio::frameUpdate(float) {
       }
       v.position = std::fmod(v.position, v.clip->length);
     }
-    if (const float g = gainOf(v); g != v.gain) {
-      v.gain = g;
-      backend_->setVoiceGain(v.id, g);
+    const Heard heard = heardOf(v);
+    if (heard.gain != v.gain) {
+      v.gain = heard.gain;
+      backend_->setVoiceGain(v.id, v.gain);
+    }
+    if (heard.pan != v.pan) {
+      v.pan = heard.pan;
+      backend_->setVoicePan(v.id, v.pan);
     }
     if (v.source->pitch != v.pitch) {
       v.pitch = v.source->pitch;

@@ -16,11 +16,13 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/subsystem.hpp"
 #include "platform/input/input.hpp"
+#include "platform/math/vec.hpp"
 
 namespace sd {
 
 class World;
 class AudioSource;
+class AudioListener;
 class HeadlessAudioBackend;
 
 class Audio final : public Subsystem {
@@ -52,6 +54,15 @@ class Audio final : public Subsystem {
   void setListenerPaused(bool paused, Hold why = Hold::Background);
   bool listenerPaused() const { return holds_ != 0; }
 
+  // Where placed sounds are heard from: the listener enabled last, else where the last one
+  // stood. Until a listener has been enabled, placed sounds are heard as unplaced.
+  struct ListenerPlace {
+    Vec3 position;
+    Vec3 right{1, 0, 0};
+    bool known = false;
+  };
+  const ListenerPlace& listenerPlace() const { return place_; }
+
   // --- used by AudioSource --------------------------------------------------------------------
   VoiceId start(const AudioSource& source, const AudioClipInfo& clip, float volumeScale, bool oneShot);
   void stop(VoiceId id);
@@ -59,6 +70,10 @@ class Audio final : public Subsystem {
   void setPaused(const AudioSource& source, bool paused);
   bool isSounding(VoiceId id) const;  // started, not ended, not paused by its source
   bool isPaused(VoiceId id) const;
+
+  // --- used by AudioListener ------------------------------------------------------------------
+  void addListener(const AudioListener& listener);
+  void removeListener(const AudioListener& listener);
 
  private:
   struct Voice {
@@ -71,8 +86,13 @@ class Audio final : public Subsystem {
     bool oneShot;
     bool paused = false;
     float pitch = 1;
+    float pan = 0;
   };
-  float gainOf(const Voice& v) const;
+  struct Heard {
+    float gain, pan;
+  };
+  Heard heardOf(const Voice& v) const;
+  void followListener();
   bool loops(const Voice& v) const;
   const Voice* find(VoiceId id) const;
   VoiceStart startOf(const Voice& v) const;
@@ -86,7 +106,9 @@ class Audio final : public Subsystem {
   VoiceId nextVoice_ = 1;
   float listenerVolume_ = 1;
   float musicVolume_ = 1, effectsVolume_ = 1;
-  uint8_t holds_ = 0;  // Hold bits
+  uint8_t holds_ = 0;                            // Hold bits
+  std::vector<const AudioListener*> listeners_;  // enabled ones, in the order they were enabled
+  ListenerPlace place_;
 };
 
 }  // namespace sd

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_source.hpp"
 
+#include <algorithm>
+
 #include "platform/audio/audio.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -14,6 +16,10 @@ void AudioSource::describe(Describer<AudioSource>& d) {
   SD_FIELD(d, loop);
   SD_FIELD(d, playOnAwake);
   SD_FIELD(d, pitch);
+  SD_FIELD(d, spatialBlend);
+  SD_FIELD(d, minDistance);
+  SD_FIELD(d, maxDistance);
+  SD_FIELD(d, rolloffMode);
   d.op("Play", &AudioSource::play);
   d.op("Stop", &AudioSource::stop);
   d.op("Pause", &AudioSource::pause);
@@ -41,6 +47,9 @@ bool AudioSource::canPlay(const AudioClip& c) {
     reported_ |= problem;
     return first;
   };
+  // Another component of the object may ask before this one has woken (a car's controller
+  // starting its engine note as the object comes on).
+  if (!audio_) audio_ = world().system<Audio>();
   if (!audio_) {
     if (report(kNoService))
       log::error("object '{}': the world has no audio service; its AudioSource is silent",
@@ -75,6 +84,16 @@ void AudioSource::stop() {
 
 void AudioSource::pause() {
   if (audio_) audio_->setPaused(*this, true);
+}
+
+float AudioSource::rolloffAt(float distance) const {
+  // A minDistance of 0 or less would make every distance infinitely far.
+  const float near = std::max(minDistance, 0.01f);
+  if (distance <= near) return 1;
+  const float far = std::max(maxDistance, near);
+  if (rolloffMode == AudioRolloffMode::Linear)
+    return far <= near ? 0.0f : std::max(0.0f, 1 - (distance - near) / (far - near));
+  return near / std::min(distance, far);
 }
 
 bool AudioSource::isPlaying() const { return voice_ && audio_->isSounding(voice_); }

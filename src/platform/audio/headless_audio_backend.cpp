@@ -11,7 +11,7 @@ void HeadlessAudioBackend::startVoice(const VoiceStart& v) {
   plays_.push_back(AudioPlayRecord{v.source ? v.source->path() : std::string(),
                                    v.clip ? v.clip->name : std::string(), v.gain, v.oneShot, v.loop,
                                    time_.frameCount, time_.time});
-  voices_.push_back(Voice{v.id, plays_.size() - 1, v.gain, false});
+  voices_.push_back(Voice{v.id, plays_.size() - 1, v.gain, v.pan, v.pitch, false});
 }
 
 void HeadlessAudioBackend::stopVoice(VoiceId id) {
@@ -24,6 +24,14 @@ void HeadlessAudioBackend::setVoiceGain(VoiceId id, float gain) {
 
 void HeadlessAudioBackend::setVoicePaused(VoiceId id, bool paused) {
   if (Voice* v = find(id)) v->paused = paused;
+}
+
+void HeadlessAudioBackend::setVoicePitch(VoiceId id, float pitch) {
+  if (Voice* v = find(id)) v->pitch = pitch;
+}
+
+void HeadlessAudioBackend::setVoicePan(VoiceId id, float pan) {
+  if (Voice* v = find(id)) v->pan = pan;
 }
 
 HeadlessAudioBackend::Voice* HeadlessAudioBackend::find(VoiceId id) {

@@ -28,6 +28,8 @@ class HeadlessAudioBackend final : public AudioBackend {
     VoiceId id = 0;
     size_t play = 0;  // index into plays()
     float gain = 0;
+    float pan = 0;
+    float pitch = 1;
     bool paused = false;
   };
 
@@ -35,11 +37,15 @@ class HeadlessAudioBackend final : public AudioBackend {
   void stopVoice(VoiceId id) override;
   void setVoiceGain(VoiceId id, float gain) override;
   void setVoicePaused(VoiceId id, bool paused) override;
+  void setVoicePitch(VoiceId id, float pitch) override;
+  void setVoicePan(VoiceId id, float pan) override;
 
   // Every start since the world began, in order.
   const std::vector<AudioPlayRecord>& plays() const { return plays_; }
   // The voice of plays()[play] while it still sounds; null once it stopped.
   const Voice* voiceOf(size_t play) const;
+  // The voices sounding now, in the order they started.
+  const std::vector<Voice>& voices() const { return voices_; }
   size_t voiceCount() const { return voices_.size(); }
 
  private:

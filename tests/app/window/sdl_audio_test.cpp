@@ -64,6 +64,39 @@ TEST(SdlAudioMixer, VoicesSoundAtTheirGainAndFallSilent) {
   EXPECT_EQ(b.voiceCount(), 0u) << "a clip with no sound takes no voice";
 }
 
+// Root mean square of one channel (0 left, 1 right) of interleaved stereo.
+float rms(const std::vector<float>& s, int channel) {
+  std::vector<float> one;
+  for (size_t i = static_cast<size_t>(channel); i < s.size(); i += 2) one.push_back(s[i]);
+  return rms(one);
+}
+
+TEST(SdlAudioMixer, PanBalancesAVoiceBetweenTheSpeakers) {
+  SdlAudioBackend b("no-such-folder");
+  const AudioClipInfo engine{"engine", 2.0f, ""};
+  b.startVoice(VoiceStart{1, &engine, nullptr, 1.0f, true});
+  const std::vector<float> centred = pull(b, 4096);
+  ASSERT_GT(rms(centred, 0), 0.02f);
+  EXPECT_FLOAT_EQ(rms(centred, 1), rms(centred, 0)) << "centred: both speakers at the voice's gain";
+  struct Case {
+    float pan, left, right;
+  };
+  const Case cases[] = {{1, 0, 1}, {-1, 1, 0}, {0.5f, 0.5f, 1}, {-0.25f, 1, 0.75f}};
+  for (const Case& c : cases) {
+    b.setVoicePan(1, c.pan);
+    const std::vector<float> out = pull(b, 4096);
+    const float l = rms(out, 0), r = rms(out, 1);
+    EXPECT_GT(std::max(l, r), 0.02f) << "pan " << c.pan;
+    // The two speakers in the case's proportion (the loop's loudness varies along it).
+    EXPECT_NEAR(l * c.right, r * c.left, 1e-4f) << "pan " << c.pan << ": " << l << " left, " << r << " right";
+  }
+  b.startVoice(VoiceStart{2, &engine, nullptr, 1.0f, true, false, 1, -1});
+  b.stopVoice(1);
+  const std::vector<float> left = pull(b, 4096);
+  EXPECT_GT(rms(left, 0), 0.02f);
+  EXPECT_EQ(rms(left, 1), 0) << "a voice started on the left is heard there from its first sample";
+}
+
 // The whole path: an AudioSource in a world whose audio service drives SDL's disk driver.
 class DiskDevice : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/headless_audio_backend.hpp"
 #include "platform/core/content_library.hpp"
@@ -306,6 +307,170 @@ TEST_F(AudioTest, SceneSourcesPlayOnAwake) {
   ASSERT_EQ(heard.plays().size(), 2u);
   EXPECT_EQ(heard.plays()[1].source, "Later");
   EXPECT_EQ(heard.plays()[1].frame, 5u);
+}
+
+// --- placed sounds -------------------------------------------------------------------------------
+
+// A listener at the origin looking along +Z (its right is +X), and a looping placed source.
+class PlacedSoundTest : public AudioTest {
+ protected:
+  GameObject& ears = world.createObject("Ears");
+  AudioListener& listener = ears.addComponent<AudioListener>();
+
+  AudioSource& placed(Vec3 at, AudioRolloffMode mode = AudioRolloffMode::Linear, float blend = 1) {
+    AudioSource& s = source("Engine");
+    s.loop = true;
+    s.spatialBlend = blend;
+    s.minDistance = 2;
+    s.maxDistance = 20;
+    s.rolloffMode = mode;
+    s.transform().setPosition(at);
+    return s;
+  }
+  // The gain and pan the backend has for the source's voice now.
+  const HeadlessAudioBackend::Voice& voice() {
+    static const HeadlessAudioBackend::Voice none;
+    const HeadlessAudioBackend::Voice* v = heard.voiceOf(heard.plays().size() - 1);
+    EXPECT_TRUE(v) << "the last voice started still sounds";
+    return v ? *v : none;
+  }
+};
+
+TEST_F(PlacedSoundTest, TheGainFallsWithDistanceAsTheRolloffSays) {
+  using enum AudioRolloffMode;
+  struct Case {
+    AudioRolloffMode mode;
+    float blend, distance, gain;
+  };
+  const Case cases[] = {
+      // Linear: full up to minDistance (2 m), silent from maxDistance (20 m).
+      {Linear, 1, 0, 1},
+      {Linear, 1, 2, 1},
+      {Linear, 1, 11, 0.5f},
+      {Linear, 1, 20, 0},
+      {Linear, 1, 300, 0},
+      // Logarithmic: minDistance / distance, no lower beyond maxDistance.
+      {Logarithmic, 1, 1, 1},
+      {Logarithmic, 1, 4, 0.5f},
+      {Logarithmic, 1, 10, 0.2f},
+      {Logarithmic, 1, 20, 0.1f},
+      {Logarithmic, 1, 400, 0.1f},
+      // Half placed: half the fall; unplaced: none.
+      {Linear, 0.5f, 20, 0.5f},
+      {Linear, 0, 300, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.mode == Linear ? "Linear" : "Logarithmic") << ", blend "
+                                      << c.blend << ", " << c.distance << " m");
+    AudioSource& s = placed({0, 0, c.distance}, c.mode, c.blend);
+    s.volume = 0.8f;
+    s.play();
+    EXPECT_NEAR(heard.plays().back().volume, 0.8f * c.gain, 1e-5f) << "heard so from its start";
+    frames(1);
+    EXPECT_NEAR(voice().gain, 0.8f * c.gain, 1e-5f);
+    EXPECT_NEAR(voice().pan, 0, 1e-5f) << "straight ahead";
+    s.stop();
+  }
+}
+
+TEST_F(PlacedSoundTest, TheGainFollowsTheListenerAndTheSourceFrameByFrame) {
+  AudioSource& s = placed({0, 0, 2});
+  s.play();
+  // The listener walks away along -Z at 4 m a frame: 2 m, 6 m, ... 22 m from the source.
+  float last = 2;
+  for (int i = 1; i <= 5; ++i) {
+    ears.transform().setPosition({0, 0, -4.0f * static_cast<float>(i)});
+    frames(1);
+    EXPECT_LT(voice().gain, last) << "frame " << i << ": quieter with every step away";
+    last = voice().gain;
+  }
+  EXPECT_EQ(voice().gain, 0) << "22 m away: past maxDistance";
+  EXPECT_TRUE(s.isPlaying()) << "out of earshot, the source goes on playing";
+  s.transform().setPosition({0, 0, -9});  // the source comes after the listener: 11 m
+  frames(1);
+  EXPECT_NEAR(voice().gain, 0.5f, 1e-5f);
+  audio.setListenerVolume(0.5f);
+  s.mute = true;
+  frames(1);
+  EXPECT_EQ(voice().gain, 0) << "muted, wherever it stands";
+  s.mute = false;
+  frames(1);
+  EXPECT_NEAR(voice().gain, 0.25f, 1e-5f) << "the listener volume on top of the fall";
+}
+
+TEST_F(PlacedSoundTest, APlacedSoundPansToTheSideItStandsOn) {
+  struct Case {
+    Vec3 at;
+    float listenerYaw, blend, pan;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{5, 0, 0}, 0, 1, 1, "on the right"},
+      {{-5, 0, 0}, 0, 1, -1, "on the left"},
+      {{0, 0, -5}, 0, 1, 0, "behind"},
+      {{0, 3, 0}, 0, 1, 0, "overhead"},
+      {{3, 0, 3}, 0, 1, 0.70711f, "ahead on the right"},
+      {{5, 0, 0}, 180, 1, -1, "on the right of a listener turned about"},
+      {{5, 0, 0}, 90, 1, 0, "ahead of a listener turned right"},
+      {{5, 0, 0}, 0, 0.5f, 0.5f, "half placed"},
+      {{5, 0, 0}, 0, 0, 0, "unplaced"},
+      {{0, 0, 0}, 0, 1, 0, "at the listener"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ears.transform().setRotation(Quat::euler(0, c.listenerYaw, 0));
+    AudioSource& s = placed(c.at, AudioRolloffMode::Linear, c.blend);
+    s.play();
+    frames(1);
+    EXPECT_NEAR(voice().pan, c.pan, 1e-4f);
+    s.stop();
+  }
+}
+
+TEST_F(PlacedSoundTest, TheListenerEnabledLastIsHeardThrough) {
+  AudioSource& s = placed({0, 0, 1});
+  GameObject& far = world.createObject("FarEars");
+  far.transform().setPosition({100, 0, 0});
+  AudioListener& farListener = far.addComponent<AudioListener>();
+  s.play();
+  EXPECT_EQ(heard.plays().back().volume, 0) << "heard from the listener enabled last, 100 m away";
+  farListener.setEnabled(false);
+  frames(1);
+  EXPECT_EQ(voice().gain, 1) << "back to the first listener, beside the source";
+  listener.setEnabled(false);
+  ears.transform().setPosition({0, 0, 500});
+  frames(1);
+  EXPECT_EQ(voice().gain, 1) << "with no listener on, heard from where the last one was";
+  farListener.setEnabled(true);
+  frames(1);
+  EXPECT_EQ(voice().gain, 0);
+}
+
+TEST_F(AudioTest, BeforeAnyListenerPlacedSoundsAreHeardUnplaced) {
+  AudioSource& s = source("FarAway");
+  s.spatialBlend = 1;
+  s.rolloffMode = AudioRolloffMode::Linear;
+  s.maxDistance = 10;
+  s.transform().setPosition({1000, 0, 0});
+  s.play();
+  frames(1);
+  ASSERT_TRUE(heard.voiceOf(0));
+  EXPECT_EQ(heard.voiceOf(0)->gain, 1);
+  EXPECT_EQ(heard.voiceOf(0)->pan, 0);
+}
+
+TEST_F(AudioTest, SceneFilesPlaceASourceByItsFieldNames) {
+  world.content().addDocument("scenes/Street.json", Json::parse(R"({"objects": [
+    {"id": 1, "name": "Camera", "components": [{"type": "AudioListener"}]},
+    {"id": 2, "name": "Car", "position": [-11, 0, 0], "components": [
+      {"type": "AudioSource", "fields": {"clip": "theme", "loop": true, "spatialBlend": 1,
+       "minDistance": 2, "maxDistance": 20, "rolloffMode": "Linear"}}]}
+  ]})"));
+  ASSERT_TRUE(world.scenes().loadNow("Street"));
+  frames(1);
+  ASSERT_TRUE(heard.voiceOf(0));
+  EXPECT_NEAR(heard.voiceOf(0)->gain, 0.5f, 1e-5f);
+  EXPECT_NEAR(heard.voiceOf(0)->pan, -1, 1e-5f);
 }
 
 }  // namespace
