@@ -1,0 +1,38 @@
+"""Where the city is heard from and the engines in it: the cameras the player looks through
+carry the audio listener, and every car with a controller (the player's vehicle and the
+traffic) plays its engine note, placed at the car so that it fades with distance. The driving
+camera plays the city's ambience too, as the walking camera does (the two are never on
+together; the ball's camera comes on beside the walking one, so it has none). Runs after the
+cars and cameras exist (story_director.py, vehicles.py)."""
+from scene_tools import comp, ref
+
+ORDER = 97
+
+# The cameras of walking, driving and the ball; with several on, the one switched on last is
+# heard through.
+LISTENING_CAMERAS = ("MainCamera", "VehicleCamera", "BallCamera")
+
+# Metres: the driver's camera rides about 7 m behind the car and hears it in full; a parked
+# car falls silent once the player has walked 45 m away. Traffic is quieter and nearer.
+PLAYER_ENGINE = dict(volume=0.7, minDistance=8.0, maxDistance=45.0)
+TRAFFIC_ENGINE = dict(volume=0.45, minDistance=4.0, maxDistance=30.0)
+
+
+def engine(s, car, volume, minDistance, maxDistance):
+    """The engine loop on the car itself, its pitch following the car's speed; the controller
+    starts it while the engine runs and stops it when the player gets out."""
+    s.add_component(car, comp("AudioSource", clip="engine", loop=True, playOnAwake=False, volume=volume,
+                              spatialBlend=1.0, minDistance=minDistance, maxDistance=maxDistance,
+                              rolloffMode="Linear"))
+    s.add_component(car, comp("EngineSound"))
+    s.set_fields(car, "CarController", engineSound=ref(car))
+
+
+def build(s, city):
+    for name in LISTENING_CAMERAS:
+        s.add_component(s.first_named(name), comp("AudioListener"))
+    s.add_component(s.first_named("VehicleCamera"), comp("AudioSource", clip="cityAmbience", loop=True))
+    engine(s, s.first_named("PlayerVehicle"), **PLAYER_ENGINE)
+    for o in s.objects:
+        if o.get("tag") == "TrafficCar" and any(c["type"] == "CarController" for c in o["components"]):
+            engine(s, o["id"], **TRAFFIC_ENGINE)
