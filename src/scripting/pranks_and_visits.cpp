@@ -6,6 +6,7 @@
 #include "platform/core/world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/button.hpp"
+#include "scripting/ikscript.hpp"
 #include "scripting/useful_functions.hpp"
 #include "story/quest_manager.hpp"
 #include "story/show.hpp"
@@ -179,6 +180,8 @@ Routine UsefulFunctions::teacherMeeting() {
   story::show(player, true);
   story::show(teacherIdle, true);
   story::show(check, true);
+  if (GameObject* teacher = teacherIdle.get())
+    if (auto* reach = teacher->getComponent<Ikscript>()) reach->ikActive = true;
   SuccessLevel();
 }
 

@@ -170,6 +170,10 @@ def build(s, city):
     school = s.obj("SchoolVisit", root)
     spot = city.anchor_named("TeacherSpot").position
     teacher = figure(s, "TeacherIdle", school, offset(spot, dx=1.2, dz=2.4), -120, "Teacher", controller="character")
+    # After the handshake she holds her right hand out in front of her and looks at the player.
+    hand_goal = s.obj("RightHandGoal", teacher, position=(0.2, 1.15, 0.55))
+    s.add_component(teacher, comp("Ikscript", animator=ref(teacher), rightHandObj=ref(hand_goal),
+                                  lookObj=ref(follow_point)))
     handshake = s.obj("HandshakeSet", school, active=False)
     meet = offset(spot, dz=1.0)
     teacher_double = figure(s, "TeacherHandshake", handshake, offset(meet, dx=0.55), -90, "Teacher",

@@ -6,6 +6,7 @@
 #include "platform/animation/animator.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "scripting/ikscript.hpp"
 
 namespace sd::test {
 namespace {
@@ -64,7 +65,13 @@ struct VisitsScene : DirectorScene {
     director->buyCloth_p = clothes;
     director->buyCar_p = carPoint;
 
-    teacherIdle = &world.createObject("TeacherIdle");
+    teacherIdle = &character("TeacherIdle", "character");
+    teacherReach = &teacherIdle->addComponent<Ikscript>();
+    teacherReach->animator = teacherIdle->getComponent<Animator>();
+    GameObject& hand = world.createObject("RightHandGoal");
+    hand.transform().setParent(&teacherIdle->transform(), false);
+    hand.transform().setLocalPosition({0.2f, 1.15f, 0.55f});
+    teacherReach->rightHandObj = &hand;
     walkingCamMan = &world.createObject("CamManFollowing");
     snappingCamMan = &hidden("CamManTakingSnap");
     handshakeSet = &hidden("HandshakeSet");
@@ -110,6 +117,7 @@ struct VisitsScene : DirectorScene {
   Handle<GameObject> clothes, carPoint;
   GameObject *teacherIdle, *walkingCamMan, *snappingCamMan, *handshakeSet, *teacherDouble, *playerDouble,
       *classroomCam, *check;
+  Ikscript* teacherReach;
 };
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -295,10 +303,18 @@ TEST(School, TeacherHandshakeIsPhotographedAndEndsTheLevel) {
 
   s.until(start, 5 - 2 * kFrame);
   EXPECT_FALSE(s.flagRaised());
+  EXPECT_FALSE(s.teacherReach->ikActive);
   s.until(start, 5 + 2 * kFrame);
   EXPECT_TRUE(s.flagRaised());
   for (GameObject* o : {s.classroomCam, s.handshakeSet, s.walkingCamMan}) EXPECT_FALSE(o->activeSelf());
   for (GameObject* o : {s.player, s.teacherIdle, s.check, s.snappingCamMan}) EXPECT_TRUE(o->activeSelf());
+
+  // Back in her place, the teacher holds her hand out towards the player from the next pass on.
+  EXPECT_TRUE(s.teacherReach->ikActive);
+  s.step();
+  const AnimatorIKGoal& hand = s.teacherIdle->getComponent<Animator>()->ikGoal(AvatarIKGoal::RightHand);
+  EXPECT_EQ(hand.positionWeight, 1);
+  EXPECT_EQ(hand.position, s.teacherReach->rightHandObj.get()->transform().position());
 }
 
 }  // namespace
