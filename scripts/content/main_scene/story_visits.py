@@ -156,7 +156,10 @@ def build(s, city):
                       components=[comp("MeshRenderer", shape="Cylinder", color=[0.1, 0.1, 0.12, 1])])
     buy = s.obj("BuyButton", hud, active=False, components=[
         rect((220, 100), (200, 160)), comp("Image", color=[0.2, 0.8, 0.35, 1]),
-        comp("Button", onClick=[{"target": ref(controller), "component": "UsefulFunctions", "method": "BuyBtn_Click"}])])
+        # Each purchase is picked up from the counter as the buying starts.
+        comp("Button", onClick=[{"target": ref(controller), "component": "UsefulFunctions", "method": "BuyBtn_Click"},
+                                {"target": ref(controller), "component": "UsefulFunctions", "method": "PickLagguage",
+                                 "argument": "shoppingBags"}])])
     s.obj("Label", buy, components=[rect((220, 100)), comp("Text", text="BUY", fontSize=40, alignment="MiddleCenter",
                                                            color=[0.05, 0.1, 0.05, 1])])
     buy_panel = panel(s, "BuyPanel", dialog, (600, 170), "PURCHASED!\nIt is all yours.", (0.1, 0.35, 0.2, 0.94),

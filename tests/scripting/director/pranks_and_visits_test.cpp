@@ -55,6 +55,16 @@ struct VisitsScene : DirectorScene {
     buy.component = "UsefulFunctions";
     buy.method = "BuyBtn_Click";
     button.onClick.bindings.push_back(buy);
+    ButtonBinding pickUp = buy;
+    pickUp.method = "PickLagguage";
+    pickUp.argument.value = std::string("shoppingBags");
+    button.onClick.bindings.push_back(pickUp);
+    // The player's character reaches for what it picks up.
+    GameObject& model = world.createObject("Model");
+    model.transform().setParent(&player->transform(), false);
+    model.addComponent<Animator>().setController("character");
+    playerReach = &model.addComponent<Ikscript>();
+    playerReach->animator = model.getComponent<Animator>();
     director->buy_button = &button;
     buyPanel = &hidden("BuyPanel");
     director->buyPanel = buyPanel;
@@ -117,7 +127,7 @@ struct VisitsScene : DirectorScene {
   Handle<GameObject> clothes, carPoint;
   GameObject *teacherIdle, *walkingCamMan, *snappingCamMan, *handshakeSet, *teacherDouble, *playerDouble,
       *classroomCam, *check;
-  Ikscript* teacherReach;
+  Ikscript *teacherReach, *playerReach;
 };
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -208,6 +218,7 @@ TEST(Shopping, BuyButtonIsHiddenOnPressAndComesBackOnlyThroughTheZone) {
   ASSERT_TRUE(s.director->buy_button->click());
   EXPECT_FALSE(s.buyButton->activeSelf());
   EXPECT_TRUE(s.buyPanel->activeSelf());
+  EXPECT_TRUE(s.playerReach->ikActive) << "the same press picks the purchase up";
   EXPECT_FALSE(s.hudShown());
   s.until(start, 3 - 2 * kFrame);
   EXPECT_TRUE(s.buyPanel->activeSelf());
