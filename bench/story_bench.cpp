@@ -23,7 +23,7 @@ const char* contentDir() {
 }
 
 struct CityRun {
-  sd::log::Capture quiet;  // the placeholders' lines, once per load
+  sd::log::Capture quiet;  // the load's information lines (navigation mesh, sound), once per load
   std::unique_ptr<sd::Preferences> prefs = sd::Preferences::inMemory();
   std::unique_ptr<sd::World> world;
 

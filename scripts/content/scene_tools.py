@@ -21,10 +21,6 @@ def rect(size, at=(0, 0), anchor=(0.5, 0.5)):
                 anchoredPosition=list(at))
 
 
-def placeholder(what):
-    return comp("ContentPlaceholder", standsFor=what)
-
-
 def _round(v):
     if isinstance(v, float):
         r = round(v, 3)

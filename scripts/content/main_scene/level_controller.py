@@ -1,12 +1,12 @@
 """The level controller of "MainScene": the quest definitions of the ten story levels and free
-roam, the quest screens as UI, the cameras, and placeholders for the level content that other
-modules provide ("players", "bodyguardsFollow", "enemyGroups", and "mainCameraUsers": (object,
+roam, the quest screens as UI and the cameras. It is wired to the level content that earlier
+modules must provide ("players", "bodyguardsFollow", "enemyGroups", and "mainCameraUsers": (object,
 component, field) to point at the gameplay camera; see docs/city.md). The opening cut-scene set
 and seconds of each level come from opening_cutscenes.py ("cutsceneSets"). It runs last, so it
 takes what the earlier modules provided; it provides "levelController" (the controller's object
 id) to modules that run after it."""
 from quests import QUESTS
-from scene_tools import comp, placeholder, rect, ref
+from scene_tools import comp, rect, ref
 
 ORDER = 90
 
@@ -34,16 +34,14 @@ def build(s, city):
                     position=(0, 8, -20))
     success_cam = s.obj("SuccessCam", active=False, components=[comp("Camera")], position=(0, 3, -6))
 
-    # --- player characters and enemies: what the modules of their work provide, else placeholders;
-    # the cut-scene sets ---------------------------------------------------------------------------
-    player_root, characters = s.take("players", lambda: placeholder_players(s, first))
-    bodyguards = s.take("bodyguardsFollow", lambda: s.obj(
-        "PlaceholderBodyguards", components=[placeholder("the bodyguards who follow the player")]))
+    # --- player characters, enemies and the cut-scene sets, from the modules that make them ------
+    player_root, characters = required(s, "players")
+    bodyguards = required(s, "bodyguardsFollow")
     for oid, component, field in s.take("mainCameraUsers", list):
         s.set_fields(oid, component, **{field: ref(main_cam)})
     starts = [a.oid for a in start_anchors]
-    groups = s.take("enemyGroups", lambda: placeholder_enemies(s, city))
-    cut_sets = s.take("cutsceneSets")
+    groups = required(s, "enemyGroups")
+    cut_sets = required(s, "cutsceneSets")
     shots_root = s.obj("CutsceneShots")
     shots = []
     for i in range(11):
@@ -97,11 +95,10 @@ def build(s, city):
                                                                       alignment="MiddleLeft")])
         icons.append(icon)
 
-    controls = s.obj("ActionButtonsCanvas", components=[comp("Canvas", sortingOrder=1),
-                                                        placeholder("the attack, jump and skill buttons")])
-    car_controls = s.obj("CarControlsCanvas", components=[comp("Canvas", sortingOrder=1),
-                                                          placeholder("the on-screen driving controls")])
-    s.objects[car_controls - 1]["components"][0]["enabled"] = False
+    # Filled in by player_hud.py (the attack, jump and skill buttons) and story_director.py (the
+    # on-screen driving controls).
+    controls = s.obj("ActionButtonsCanvas", components=[comp("Canvas", sortingOrder=1)])
+    car_controls = s.obj("CarControlsCanvas", components=[comp("Canvas", enabled=False, sortingOrder=1)])
 
     # --- dialog canvas: the quest screens -------------------------------------------------------
     dialog = s.obj("DialogCanvas", components=[comp("Canvas", sortingOrder=5)])
@@ -219,29 +216,9 @@ def build(s, city):
     ]
 
 
-def placeholder_players(s, at):
-    player_root = s.obj("Player", components=[placeholder("the player and its character switcher")])
-    characters = []
-    for i in range(3):
-        c = s.obj(f"PlaceholderCharacter{i}", player_root, position=(at[0] + 3 * i, at[1] + 1, at[2]),
-                  components=[comp("MeshRenderer", shape="Capsule", color=[0.2, 0.5, 0.9, 1])])
-        s.obj("rotateCamera", c, active=False, position=(0, 2, -5), components=[comp("Camera")])
-        characters.append(c)
-    return player_root, characters
-
-
-def placeholder_enemies(s, city):
-    enemies_root = s.obj("EnemyGroups")
-    groups = []
-    for level, (_, targets) in enumerate(QUESTS[:10]):
-        g = s.obj(f"PlaceholderEnemyGroup{level + 1}", enemies_root, active=False,
-                  components=[placeholder(f"the enemies of level {level + 1}")])
-        x, y, z = city.anchor_named(f"EnemyArea{level}").position
-        k = 0
-        for name, amount in targets:
-            for _ in range(amount):
-                s.obj(name, g, position=(x + 2 * k - 3, y + 1, z),
-                      components=[comp("MeshRenderer", shape="Capsule", color=[0.8, 0.2, 0.2, 1])])
-                k += 1
-        groups.append(g)
-    return groups
+def required(s, key):
+    """What an earlier module provided under `key`; the scene cannot be made without it."""
+    value = s.take(key)
+    if value is None:
+        raise KeyError(f"no module provides '{key}' for the level controller")
+    return value

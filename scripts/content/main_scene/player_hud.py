@@ -33,9 +33,7 @@ def build(s, city):
     for c in characters:
         s.set_fields(c, "AttackTriggerC", Maincam=ref(main_cam), moveJoystick=ref(stick))
 
-    # The action buttons take the place of the canvas's placeholder.
     canvas = s.first_named("ActionButtonsCanvas")
-    s.get(canvas)["components"] = [c for c in s.get(canvas)["components"] if c["type"] != "ContentPlaceholder"]
     for label, key, at, size in BUTTONS:
         b = s.obj(f"{label.title().replace(' ', '')}Button", canvas, components=[
             rect((size, size), at), comp("Image", color=[0.1, 0.12, 0.18, 0.55]), comp("TouchButton", key=key)])
