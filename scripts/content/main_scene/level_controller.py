@@ -96,8 +96,11 @@ def build(s, city):
         icons.append(icon)
 
     # Filled in by player_hud.py (the attack, jump and skill buttons) and story_director.py (the
-    # on-screen driving controls).
-    controls = s.obj("ActionButtonsCanvas", components=[comp("Canvas", sortingOrder=1)])
+    # on-screen driving controls). The action buttons are part of the HUD: a story scene that hides
+    # the HUD canvas (a cut-scene, the stage show, the photo and upload panels) hides them with it.
+    controls = s.obj("ActionButtonsCanvas", hud, components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], anchoredPosition=[0, 0]),
+        comp("Canvas", sortingOrder=1)])
     car_controls = s.obj("CarControlsCanvas", components=[comp("Canvas", enabled=False, sortingOrder=1)])
 
     # --- dialog canvas: the quest screens -------------------------------------------------------
