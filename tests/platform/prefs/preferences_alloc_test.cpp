@@ -1,23 +1,8 @@
-// Replaces the global allocation functions of the test program to count allocations; they
-// still allocate with malloc, so other tests linked into the same program are unaffected.
+// Reads of saved settings, counted by the test program's allocation counter.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "platform/prefs/preferences.hpp"
-
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
+#include "support/allocation_counter.hpp"
 
 namespace sd {
 namespace {
@@ -29,7 +14,7 @@ TEST(PreferencesReads, DoNotAllocate) {
   prefs->setInt("settings.audio.music_volume", 80);
   prefs->setString("settings.profile.player_name", "Ann");
 
-  const size_t before = allocations;
+  const size_t before = test::allocationCount();
   int32_t sum = 0;
   size_t length = 0;
   for (const std::string_view key :
@@ -38,7 +23,7 @@ TEST(PreferencesReads, DoNotAllocate) {
     length += prefs->getString(key).size();
     sum += prefs->hasKey(key);
   }
-  EXPECT_EQ(allocations - before, 0u);
+  EXPECT_EQ(test::allocationCount() - before, 0u);
   EXPECT_EQ(sum, 82);
   EXPECT_EQ(length, 3u);
 }
