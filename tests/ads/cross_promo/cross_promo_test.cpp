@@ -3,8 +3,8 @@
 #include "ads/cross_promo.hpp"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,6 +18,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/web/downloaded_pictures.hpp"
 #include "platform/web/web_requests.hpp"
+#include "support/loopback_server.hpp"
 
 namespace sd {
 namespace {
@@ -33,7 +34,7 @@ std::string file(const char* path) {
   return s.str();
 }
 
-class PromoServer {
+class PromoServer : public test::LoopbackServer {
  public:
   PromoServer() {
     const std::string png = file("content/pictures/coin.png");
@@ -71,18 +72,10 @@ class PromoServer {
                          {"Native", url("/missing.png")}});
       res.set_content(nlohmann::json{{"Items", items}}.dump(), "application/json");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
+    start();
   }
-  ~PromoServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+  ~PromoServer() { stop(); }  // the routes read the members below
 
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
   std::atomic<int> listRequests{0};
   std::string pictureOfOther = "/pictures/other.png";
 };

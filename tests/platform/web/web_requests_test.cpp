@@ -1,16 +1,17 @@
 #include "platform/web/web_requests.hpp"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
+#include "support/loopback_server.hpp"
+
 namespace sd {
 namespace {
 
-// A web server on 127.0.0.1 for the duration of one test.
-class LocalServer {
+// The pages of the request tests.
+class LocalServer : public test::LoopbackServer {
  public:
   LocalServer() {
     server.Get("/list.json", [](const httplib::Request&, httplib::Response& res) {
@@ -40,18 +41,8 @@ class LocalServer {
     server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/passwd");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
+    start();
   }
-  ~LocalServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
 };
 
 // Runs one GET to the end: waits for the worker, then delivers in a frame.
