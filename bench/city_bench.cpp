@@ -14,10 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/services.hpp"
-#include "app/window/game_window.hpp"
 #include "app/window/gl.hpp"
 #include "app/window/scene_renderer.hpp"
 #include "app/window/texture_cache.hpp"
+#include "bench_window.hpp"
 #include "platform/camera/camera.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/content_library.hpp"
@@ -99,16 +99,8 @@ void renderLists(benchmark::State& state, View view) {
 }
 
 void frame(benchmark::State& state, View view) {
-  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-    state.SkipWithError("needs a display: run under xvfb-run -a");
-    return;
-  }
-  std::string why;
-  auto window = GameWindow::open(1280, 720, false, why);
-  if (!window) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  const auto window = benchWindow(state);
+  if (!window) return;
   CityWorld c(static_cast<int>(state.range(0)), view);
   if (!c.ok) {
     state.SkipWithError("the city could not be generated");

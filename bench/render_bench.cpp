@@ -4,11 +4,10 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/default/render_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "app/services.hpp"
 #include "app/window/frame_drawer.hpp"
 #include "app/window/gl.hpp"
+#include "bench_window.hpp"
 #include "platform/camera/camera.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
@@ -27,16 +26,8 @@ constexpr int kColumns = 100;  // 100 x 50 boxes, 2 units apart
 enum class View { WholeStreet, InsideTheStreet };
 
 void frameTime(benchmark::State& state, View view) {
-  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-    state.SkipWithError("needs a display: run under xvfb-run -a");
-    return;
-  }
-  std::string why;
-  auto window = GameWindow::open(1280, 720, false, why);
-  if (!window) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  const auto window = benchWindow(state);
+  if (!window) return;
   World world;
   installServices(world);
   world.scenes().createScene("Street");
