@@ -13,6 +13,8 @@
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/navigation.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
 #include "player/character_status.hpp"
 #include "story/quest_manager.hpp"
 #include "story/quests.hpp"
@@ -80,6 +82,36 @@ TEST_F(CityEnemies, TheFourFinisherEnemiesStandInTheStory) {
     for (Transform* child : group(level)->transform().children())
       if (child->gameObject().getComponent<EnemyBrain>()) ++seen[child->gameObject().name];
   for (const char* name : {"Spider", "SpiderMan", "Hulk", "Wolverine"}) EXPECT_GT(seen[name], 0) << name;
+}
+
+// A fighter, a guard's way point or a respawn point inside a building (a ring round an area on a
+// 4 m pavement reaches into the block) is out of every player's reach: the level's target could
+// never be beaten. Tested at waist height while the groups are still switched off, so only the
+// city's solids answer.
+TEST_F(CityEnemies, EveryFighterWayPointAndSpawnPointStandsClearOfTheCitysSolids) {
+  Physics* physics = world_.system<Physics>();
+  ASSERT_NE(physics, nullptr);
+  std::vector<Collider*> found;
+  int spots = 0;
+  for (int level = 0; level < 10; ++level) {
+    GameObject* g = group(level);
+    ASSERT_FALSE(g->activeInHierarchy()) << "level " << level + 1 << ": the groups wait switched off";
+    std::vector<GameObject*> all = {g};
+    for (size_t i = 0; i < all.size(); ++i)
+      for (Transform* child : all[i]->transform().children()) all.push_back(&child->gameObject());
+    for (GameObject* each : all) {
+      GameObject& o = *each;
+      const bool fighter = o.getComponent<EnemyBrain>() && o.transform().parent() == &g->transform();
+      if (!fighter && o.name.rfind("WayPoint", 0) != 0 && o.name.rfind("RobberSpawn", 0) != 0) continue;
+      Vec3 at = o.transform().position();
+      at.y = 1.05f;  // a standing capsule's centre over the pavement
+      physics->overlapSphere(at, 0.4f, found);
+      ++spots;
+      for (const Collider* c : found)
+        ADD_FAILURE() << o.path() << " stands inside " << c->gameObject().path();
+    }
+  }
+  EXPECT_GE(spots, 30) << "every level's fighters, the guards' loop and the robbers' spawns were tested";
 }
 
 TEST_F(CityEnemies, EveryGangZoneShowsALeaderOfItsOwnGroup) {

@@ -46,6 +46,7 @@ class City:
         self.anchor_groups = {g: scene.obj(g, self.anchor_root) for g in self.GROUPS}
         self.anchors = []
         self.reserved = []  # (x, z, radius): kept clear of street furniture
+        self._footprints = None  # solids seen from above, made on the first blocks_walker
 
     # --- randomness (only random() is used: its sequence is the same on every Python 3) -----
     def uniform(self, lo, hi):
@@ -80,11 +81,58 @@ class City:
     def is_free(self, x, z, radius=0.0):
         return all((x - rx) ** 2 + (z - rz) ** 2 > (r + radius) ** 2 for rx, rz, r in self.reserved)
 
+    def blocks_walker(self, x, z, radius):
+        """Whether a standing figure of `radius` metres at (x, z) would overlap a solid of the
+        city that stops a walker (a wall, a building, furniture; not the ground or the slabs).
+        Read from the scene's objects once the city is built, so it sees every solid it made."""
+        if self._footprints is None:
+            self._footprints = solid_footprints(self.scene, self.root)
+        for cx, cz, hx, hz, c, s in self._footprints:
+            dx, dz = x - cx, z - cz
+            if abs(c * dx - s * dz) < hx + radius and abs(s * dx + c * dz) < hz + radius:
+                return True
+        return False
+
     def anchor_named(self, name):
         for a in self.anchors:
             if a.name == name:
                 return a
         raise KeyError(name)
+
+
+# A solid stops a walker when it reaches from below knee height to above the ground (metres).
+WALKER_KNEE, WALKER_HEAD = 0.5, 2.0
+
+
+def solid_footprints(scene, root):
+    """(centre x, centre z, half x, half z, cos yaw, sin yaw) of every box collider under `root`
+    that stands between a walker's knee and head, in world coordinates. Objects come parents
+    first, so one pass composes the transforms (turns about the vertical and scales; a tilt is
+    left out, which keeps a ramp's whole length as its footprint)."""
+    world = {root: ((0.0, 0.0, 0.0), 0.0, (1.0, 1.0, 1.0))}
+    out = []
+    for o in scene.objects[root - 1:]:
+        if o.get("parent") not in world:
+            continue
+        (px, py, pz), pyaw, (psx, psy, psz) = world[o["parent"]]
+        lx, ly, lz = (o["position"][i] * (psx, psy, psz)[i] for i in range(3))
+        a = math.radians(pyaw)
+        at = (px + math.cos(a) * lx + math.sin(a) * lz, py + ly, pz - math.sin(a) * lx + math.cos(a) * lz)
+        sx, sy, sz = (o.get("scale", (1, 1, 1))[i] * (psx, psy, psz)[i] for i in range(3))
+        yaw = pyaw + o.get("rotation", (0, 0, 0))[1]
+        world[o["id"]] = (at, yaw, (sx, sy, sz))
+        for c in o["components"]:
+            f = c.get("fields", {})
+            if c["type"] != "BoxCollider" or f.get("isTrigger") or not c.get("enabled", True):
+                continue
+            size, centre = f.get("size", (1, 1, 1)), f.get("center", (0, 0, 0))
+            b = math.radians(yaw)
+            cx = at[0] + math.cos(b) * centre[0] * sx + math.sin(b) * centre[2] * sz
+            cz = at[2] - math.sin(b) * centre[0] * sx + math.cos(b) * centre[2] * sz
+            cy, hy = at[1] + centre[1] * sy, abs(size[1] * sy) / 2
+            if cy + hy > WALKER_KNEE and cy - hy < WALKER_HEAD:
+                out.append((cx, cz, abs(size[0] * sx) / 2, abs(size[2] * sz) / 2, math.cos(b), math.sin(b)))
+    return out
 
 
 def yaw_towards(frm, to):

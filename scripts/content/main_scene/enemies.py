@@ -38,6 +38,8 @@ GUARD_LEVEL = 5     # its guards walk a loop around their area
 RESPAWN_LEVEL = 8   # its robbers come back at the group's spawn points
 
 CAPSULE_RADIUS = 0.4
+CLEARANCE = 0.3      # metres between a fighter's capsule and a wall
+RESPAWN_SPREAD = 4.0  # the random offset of a respawned robber, east and north of its spawn point
 CAPSULE_HEIGHT = 1.8
 WALKERS = 24
 CIVILIANS = ["MaleCiv", "femaleCiv", "motherCiv"]
@@ -130,13 +132,32 @@ def gang_zone(s, group, name, centre, leader):
     return zone, camera, panel, text
 
 
-def guard_route(s, group, centre, level):
+def guard_route(s, city, group, centre):
     x, y, z = centre
     route = s.obj("GuardRoute", group)
     for k, (dx, dz) in enumerate([(-8, -8), (8, -8), (8, 8), (-8, 8)]):
-        s.obj(f"WayPoint{k}", route, tag="WayPoint", position=(x + dx, capsule_centre(y), z + dz),
+        wx, _, wz = clear_spot(city, centre, (x + dx, y, z + dz))
+        s.obj(f"WayPoint{k}", route, tag="WayPoint", position=(wx, capsule_centre(y), wz),
               components=[comp("SphereCollider", radius=1.0, isTrigger=True)])
     return route
+
+
+def clear_spot(city, centre, spot, taken=(), reach=0.0):
+    """`spot`, or the first point on the way from it to the area's centre (a pavement point, kept
+    clear of furniture) where a fighter stands clear of the city's solids and 1 m from the spots
+    already `taken`. A ring round an area on a 4 m pavement reaches into the buildings beside
+    it, where nobody could reach a fighter. `reach` also keeps the square `reach` metres east and
+    north of the spot clear (a respawn's random offset)."""
+    steps = 20
+    for i in range(steps + 1):
+        t = i / steps
+        x, z = spot[0] + (centre[0] - spot[0]) * t, spot[2] + (centre[2] - spot[2]) * t
+        corners = [(x, z)] if reach == 0 else [(x + a, z + b) for a in (0, reach) for b in (0, reach)]
+        if any(city.blocks_walker(cx, cz, CAPSULE_RADIUS + CLEARANCE) for cx, cz in corners):
+            continue
+        if all((x - p[0]) ** 2 + (z - p[2]) ** 2 >= 1.0 for p in taken):
+            return (x, spot[1], z)
+    raise ValueError(f"no clear spot between {spot} and {centre}")
 
 
 def build(s, city):
@@ -148,18 +169,22 @@ def build(s, city):
         area = city.anchor_named(f"EnemyArea{level}").position
         _, punch, big_punch, rock, bodies = templates(s, group, level)
         rng = random.Random(city.seed + 4000 + level)
-        route = guard_route(s, group, area, level) if level == GUARD_LEVEL else None
+        route = guard_route(s, city, group, area) if level == GUARD_LEVEL else None
         if level == RESPAWN_LEVEL:
             for k, (dx, dz) in enumerate([(-12, 0), (12, 0)]):
-                s.obj(f"RobberSpawn{k}", group, tag="SpawnPoint", position=(area[0] + dx, area[1], area[2] + dz))
+                at = clear_spot(city, area, (area[0] + dx, area[1], area[2] + dz), reach=RESPAWN_SPREAD)
+                s.obj(f"RobberSpawn{k}", group, tag="SpawnPoint", position=at)
         made = []
+        placed = []  # (kind, spot) of the fighters so far
         k = 0
         for kind, amount in targets:
             for _ in range(amount):
                 # A loose ring around the area's centre, facing it.
                 angle = 2 * 3.14159265 * k / max(1, sum(a for _, a in targets))
                 r = 4 + rng.random() * 2
-                at = (area[0] + r * math.cos(angle), area[1], area[2] + r * math.sin(angle))
+                at = clear_spot(city, area, (area[0] + r * math.cos(angle), area[1], area[2] + r * math.sin(angle)),
+                                [p for _, p in placed])
+                placed.append((kind, at))
                 yaw = math.degrees(math.atan2(area[0] - at[0], area[2] - at[2]))
                 body = bodies[kind]
                 if level == RESPAWN_LEVEL and kind == "Robber":
@@ -177,7 +202,7 @@ def build(s, city):
             tmpl = enemy(s, tmpl_root, "Robber", area, 0, punch, big_punch, rock, bodies["Robber"], name="Robber")
             for kind, _e, body in made:
                 if kind == "Robber":
-                    s.set_fields(body, "RespawnMonsterC", enemy=ref(tmpl), delay=3.0, randomPoint=4.0)
+                    s.set_fields(body, "RespawnMonsterC", enemy=ref(tmpl), delay=3.0, randomPoint=RESPAWN_SPREAD)
         if zone_name:
             leader = made[0][1] if made[0][0] not in ("Thug", "Robber") else made[-1][1]
             zone, camera, panel, text = gang_zone(s, group, zone_name, area, leader)
