@@ -99,9 +99,12 @@ def switch(target, on):
     return call(target, "ActiveSwitch", "SetActive", on)
 
 
-def camera(s, position=(0, 1.6, -6), rotation=(8, 0, 0)):
+def camera(s, position=(0, 1.6, -6), rotation=(8, 0, 0), tune=False):
+    """The scene's camera; its audio source (the one the mute flag silences) plays the menu
+    tune where `tune` is set."""
+    music = dict(clip="menuTune", loop=True) if tune else dict(playOnAwake=False)
     return s.obj("MainCamera", tag="MainCamera", position=position, rotation=rotation,
-                 components=[comp("Camera"), comp("AudioSource", playOnAwake=False)])
+                 components=[comp("Camera"), comp("AudioSource", **music)])
 
 
 def services(s):
@@ -227,7 +230,7 @@ def daily_reward_panel(s, ui, menu_canvas):
 def main_menu():
     s = Scene()
     ui = Ui(s)
-    cam = camera(s)
+    cam = camera(s, tune=True)
     services(s)
     controller = s.obj("MenuController", components=[comp("mainmenu"), comp("AudioSource", playOnAwake=False)])
 
@@ -353,7 +356,7 @@ MODELS = [("Ryan", "Player0", "Idle"), ("Leo", "Player1", "Dance"), ("Maya", "Pl
 def player_selection():
     s = Scene()
     ui = Ui(s)
-    cam = camera(s, position=(-0.15, 1.3, -3.8), rotation=(8, 0, 0))
+    cam = camera(s, position=(-0.15, 1.3, -3.8), rotation=(8, 0, 0), tune=True)
     s.obj("Sun", components=[comp("Light", type="Directional", intensity=1.0)], rotation=(50, -30, 0))
     s.obj("Look", components=[comp("RenderEnvironment", skyColor=[0.16, 0.12, 0.32], ambientLight=[0.5, 0.5, 0.6])])
     s.obj("Stage", components=[comp("MeshRenderer", shape="Cylinder", color=[0.3, 0.25, 0.5, 1])],
@@ -431,7 +434,7 @@ def player_selection():
 def level_select():
     s = Scene()
     ui = Ui(s)
-    cam = camera(s)
+    cam = camera(s, tune=True)
     manager = s.obj("LevelSelect", components=[comp("CLManager"), comp("AudioSource", playOnAwake=False)])
     c = ui.canvas("LevelCanvas", 0)
     ui.fill("Background", c, [0.08, 0.1, 0.22, 1])

@@ -2,8 +2,10 @@
 carry the audio listener, and every car with a controller (the player's vehicle and the
 traffic) plays its engine note, placed at the car so that it fades with distance. The driving
 camera plays the city's ambience too, as the walking camera does (the two are never on
-together; the ball's camera comes on beside the walking one, so it has none). Runs after the
-cars and cameras exist (story_director.py, vehicles.py)."""
+together; the ball's camera comes on beside the walking one, so it has none). The playable
+characters' footfalls follow their steps, and the ball's blast bursts with a bang placed where
+the car was. Runs after the characters, cars and cameras exist (player.py, story_director.py,
+vehicles.py)."""
 from scene_tools import comp, ref
 
 ORDER = 97
@@ -16,6 +18,8 @@ LISTENING_CAMERAS = ("MainCamera", "VehicleCamera", "BallCamera")
 # car falls silent once the player has walked 45 m away. Traffic is quieter and nearer.
 PLAYER_ENGINE = dict(volume=0.7, minDistance=8.0, maxDistance=45.0)
 TRAFFIC_ENGINE = dict(volume=0.45, minDistance=4.0, maxDistance=30.0)
+# A bang is heard across the streets: a real sound's fall (minDistance / distance) beyond 10 m.
+BLAST = dict(volume=1.0, spatialBlend=1.0, minDistance=10.0, maxDistance=300.0, rolloffMode="Logarithmic")
 
 
 def engine(s, car, volume, minDistance, maxDistance):
@@ -32,6 +36,11 @@ def build(s, city):
     for name in LISTENING_CAMERAS:
         s.add_component(s.first_named(name), comp("AudioListener"))
     s.add_component(s.first_named("VehicleCamera"), comp("AudioSource", clip="cityAmbience", loop=True))
+    _, characters = s.take("players")
+    for character in characters:
+        s.add_component(character, comp("FootstepSound", clip="footstep"))
+    # The blast is switched on where a car bursts: its bang plays as it comes on.
+    s.add_component(s.first_named("Blast"), comp("AudioSource", clip="explosion", **BLAST))
     engine(s, s.first_named("PlayerVehicle"), **PLAYER_ENGINE)
     for o in s.objects:
         if o.get("tag") == "TrafficCar" and any(c["type"] == "CarController" for c in o["components"]):
