@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/services.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/navigation.hpp"
+#include "support/test_services.hpp"
 
 namespace sd {
 namespace {
@@ -23,10 +22,7 @@ float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 class City : public ::testing::Test {
  protected:
   void SetUp() override {
-    installServices(world_);
-    // Keyed by the geometry, so runs after the first read the city's mesh instead of building it.
-    world_.system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
-                                                "stardom-navmesh-cache");
+    test::installTestServices(world_);
     world_.scenes().loadScene("MainScene");
     world_.step(kDt);
     places_ = world_.findByPath("City/CityAnchors/Places");

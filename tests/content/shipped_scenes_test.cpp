@@ -7,11 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
+#include "support/test_services.hpp"
 
 namespace sd {
 namespace {
@@ -34,8 +33,7 @@ TEST(ShippedScenes, EachLoadsAndPlaysWithoutAnErrorLine) {
     log::Capture logged;
     {
       World world(WorldConfig{"content"});
-      installServices(world);
-      world.system<Navigation>()->setCacheFolder(fs::temp_directory_path() / "stardom-navmesh-cache");
+      test::installTestServices(world);
       ASSERT_NE(world.scenes().loadNow(name), nullptr);
       for (int frame = 0; frame < 60; ++frame) world.step(1.0f / 60);
     }

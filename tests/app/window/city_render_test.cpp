@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,11 +18,11 @@
 #include "platform/core/content_library.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/character_figures.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/render_scene.hpp"
+#include "support/test_services.hpp"
 #include "x_server.hpp"
 
 namespace sd {
@@ -52,9 +51,7 @@ class CityRender : public test::XServerTest {
     window_ = GameWindow::open(kWidth, kHeight, false, why);
     ASSERT_TRUE(window_) << why;
     world_ = std::make_unique<World>();  // the tests run in the repository root: its content/
-    installServices(*world_);
-    world_->system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
-                                                 "stardom-navmesh-cache");
+    test::installTestServices(*world_);
     world_->system<Screen>()->setSize(kWidth, kHeight);
     ASSERT_TRUE(world_->scenes().loadNow("MainScene"));
     world_->step(kDt);
