@@ -8,11 +8,9 @@
 
 #include <cmath>
 
-#include "app/services.hpp"
 #include "app/window/frame_drawer.hpp"
 #include "app/window/gl.hpp"
 #include "platform/adsdk/ad_sdk.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "x_server.hpp"
 
@@ -43,25 +41,14 @@ SDL_Event pressAt(Vec2 p) {
 
 constexpr Color kSky{0.5f, 0.7f, 0.9f};  // tests/fixtures/window/ads/content/scenes/Adverts.json
 
-class FullscreenAdverts : public test::XServerTest {
+class FullscreenAdverts : public test::FrameDrawerTest {
  protected:
   void SetUp() override {
     if (!useServer()) return;
-    std::string why;
-    window_ = GameWindow::open(1280, 720, false, why);
-    ASSERT_TRUE(window_) << why;
-    world_ = std::make_unique<World>(WorldConfig{test::fixtureContent().parent_path() / "ads/content"});
-    installServices(*world_);
-    ASSERT_TRUE(world_->scenes().loadNow("Adverts"));
-    drawer_ = std::make_unique<FrameDrawer>(*world_, *window_);
+    ASSERT_NO_FATAL_FAILURE(openScene(test::fixtureContent().parent_path() / "ads/content", "Adverts"));
     sdk_ = world_->system<AdSdk>();
     ASSERT_TRUE(sdk_);
     frames(10);  // the manager initialises the SDK, which loads both full-screen units
-  }
-  void TearDown() override {
-    drawer_.reset();
-    world_.reset();
-    window_.reset();
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -71,9 +58,6 @@ class FullscreenAdverts : public test::XServerTest {
   }
   Vec2 closeButton() const { return drawer_->adverts().layout().close.center(); }
 
-  std::unique_ptr<GameWindow> window_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<FrameDrawer> drawer_;
   AdSdk* sdk_ = nullptr;
 };
 

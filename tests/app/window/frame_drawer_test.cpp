@@ -7,12 +7,10 @@
 
 #include <cmath>
 
-#include "app/services.hpp"
 #include "app/window/gl.hpp"
 #include "platform/camera/camera.hpp"
 #include "platform/camera/screen.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/gui.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -67,32 +65,17 @@ bool near(Color a, Color b) {
   return std::fabs(a.r - b.r) < 0.04f && std::fabs(a.g - b.g) < 0.04f && std::fabs(a.b - b.b) < 0.04f;
 }
 
-class FrameDrawing : public test::XServerTest {
+class FrameDrawing : public test::FrameDrawerTest {
  protected:
   void SetUp() override {
     if (!useServer()) return;
-    std::string why;
-    window_ = GameWindow::open(1280, 720, false, why);
-    ASSERT_TRUE(window_) << why;
-    world_ = std::make_unique<World>(WorldConfig{test::fixtureContent()});
-    installServices(*world_);
-    ASSERT_TRUE(world_->scenes().loadNow("Street"));
-    drawer_ = std::make_unique<FrameDrawer>(*world_, *window_);
-  }
-  void TearDown() override {
-    drawer_.reset();
-    world_.reset();
-    window_.reset();
+    ASSERT_NO_FATAL_FAILURE(openScene(test::fixtureContent(), "Street"));
   }
   Pixels frame() {
     world_->step(1.0f / 60.0f);
     drawer_->draw({1280, 720});
     return readFrame();
   }
-
-  std::unique_ptr<GameWindow> window_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<FrameDrawer> drawer_;
 };
 
 TEST_F(FrameDrawing, ImmediateModeGuiCommands) {

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/services.hpp"
+#include "platform/core/scene_manager.hpp"
+
 // The in-process drawing tests open SDL and Mesa too (see runGame).
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
@@ -68,6 +71,16 @@ XServer::~XServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+void FrameDrawerTest::openScene(const std::filesystem::path& content, const std::string& scene) {
+  std::string why;
+  window_ = GameWindow::open(1280, 720, false, why);
+  ASSERT_TRUE(window_) << why;
+  world_ = std::make_unique<World>(WorldConfig{content});
+  installServices(*world_);
+  ASSERT_TRUE(world_->scenes().loadNow(scene)) << scene;
+  drawer_ = std::make_unique<FrameDrawer>(*world_, *window_);
 }
 
 GameRun runGame(const std::string& environment, const std::string& arguments,

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "app/window/frame_drawer.hpp"
+#include "app/window/game_window.hpp"
+#include "platform/core/world.hpp"
 
 namespace sd::test {
 
@@ -48,6 +53,24 @@ class XServerTest : public ::testing::Test {
 
  private:
   static inline XServer* server_ = nullptr;
+};
+
+// A suite that draws a scene in this process: a 1280 x 720 window, a world with the game's
+// services and the frame drawer over both.
+class FrameDrawerTest : public XServerTest {
+ protected:
+  // Opens the window and loads `scene` of the content folder `content`; from SetUp, after
+  // useServer(), under ASSERT_NO_FATAL_FAILURE.
+  void openScene(const std::filesystem::path& content, const std::string& scene);
+  void TearDown() override {
+    drawer_.reset();
+    world_.reset();
+    window_.reset();
+  }
+
+  std::unique_ptr<GameWindow> window_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<FrameDrawer> drawer_;
 };
 
 struct GameRun {
