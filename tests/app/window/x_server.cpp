@@ -9,11 +9,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "app/services.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "support/stardom_run.hpp"
 
 // The in-process drawing tests open SDL and Mesa too (see runGame).
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
@@ -94,18 +93,14 @@ GameRun runGame(const std::string& environment, const std::string& arguments,
                               " '" + stardomPath().string() + "' " + arguments + " > '" + log.string() +
                               "' 2>&1";
   GameRun r;
-  const int status = std::system(command.c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  r.output = text.str();
+  r.exitCode = exitCode(command);
+  r.output = readText(log);
   return r;
 }
 
 std::filesystem::path stardomPath() {
-  if (const char* env = std::getenv("SD_STARDOM"); env && *env) return env;
-  return SD_STARDOM_PATH;
+  const std::string exe = stardomExecutable();
+  return exe.empty() ? std::filesystem::path(SD_STARDOM_PATH) : std::filesystem::path(exe);
 }
 
 std::filesystem::path fixtureContent() {
