@@ -260,6 +260,10 @@ def main_menu():
     share = s.obj("Share", components=[comp("sharetext")])
     ui.button("ShareButton", menu, "SHARE", [call(share, "sharetext", "shareText")], (-540, -300), size=(140, 60),
               color=GREY, label_color=WHITE, font=24)
+    # The window's settings panel (window, sound volumes, key bindings) opens over the menu.
+    settings = s.obj("Settings", components=[comp("SettingsMenu")])
+    ui.button("SettingsButton", menu, "SETTINGS", [call(settings, "SettingsMenu", "Open")], (350, -300),
+              size=(170, 60), color=GREY, label_color=WHITE, font=22)
     sound_button = ui.button("SoundButton", menu, "", [], (530, -300), size=(160, 60), color=GREY,
                              label_color=WHITE)
     sound_label = ui.text("Label", sound_button, "SOUND ON", size=(160, 60), font=22)

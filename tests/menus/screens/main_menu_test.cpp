@@ -1,6 +1,7 @@
 // The main menu: first start, the delayed buttons, the free-coin grants and their daily lock,
 // the reset, the decorative bar of the run's first menu, the quit and store buttons.
 #include "ads/ad_sdk_manager.hpp"
+#include "app/settings_menu.hpp"
 #include "menu_fixture.hpp"
 #include "menus/free_coins.hpp"
 #include "menus/loading_screens.hpp"
@@ -254,6 +255,8 @@ TEST_F(MainMenu, QuitStoreShareAndMute) {
   EXPECT_FALSE(shown("MenuCanvas/ShareNotice"));
 
   auto* music = at("MainCamera")->getComponent<AudioSource>();
+  EXPECT_EQ(music->clip.name, "menuTune");
+  EXPECT_TRUE(music->isPlaying()) << "the menu's tune";
   ASSERT_TRUE(click("MenuCanvas/SoundButton"));
   EXPECT_TRUE(sound::muted(world));
   EXPECT_TRUE(music->mute);
@@ -270,6 +273,13 @@ TEST_F(MainMenu, QuitStoreShareAndMute) {
   ASSERT_TRUE(click("MenuCanvas/ExitScreen/Yes"));
   EXPECT_EQ(events("exitscreen"), 1);
   EXPECT_TRUE(world.system<Application>()->quitRequested());
+}
+
+TEST_F(MainMenu, TheSettingsButtonOpensTheSettingsPanel) {
+  openMenu();
+  EXPECT_FALSE(SettingsMenu::takeRequest(world));
+  ASSERT_TRUE(click("MenuCanvas/SettingsButton"));
+  EXPECT_TRUE(SettingsMenu::takeRequest(world)) << "the window's panel is asked for";
 }
 
 }  // namespace
