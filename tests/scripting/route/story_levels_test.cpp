@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Level{2, "level3_stunt.jsonl", 3600, "level 3: the drive to the yard, the jump, the landing"},
         Level{3, "level4_office.jsonl", 3500, "level 4: the drive, the office's seated scene, the upload"},
+        Level{4, "level5_route.jsonl", 8650, "level 5: two pranks, the talk to the camera, the thanks"},
         Level{5, "level6_route.jsonl", 4600, "level 6: the drive, the girlfriend, the restaurant date"},
         Level{6, "level7_route.jsonl", 4600, "level 7: the clothes in the mall, the drive, the car"},
         Level{7, "level8_stunt.jsonl", 3600, "level 8: the second jump, from the yard's north side"},
