@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemy_fixture.hpp"
+#include "platform/core/scene_manager.hpp"
 
 namespace sd::test {
 namespace {
@@ -174,6 +175,28 @@ TEST(EnemyBrain, ItsHitsHurtThePlayersSideOnly) {
     w.seconds(1.5);
     EXPECT_EQ(victim.health < victim.maxHealth, c.hurt) << c.tag;
   }
+}
+
+// The city loads beside the loading screen, which stays the active scene: the brain's hit is a
+// copy of a template of the city and must meet the player there (each scene is its own physics
+// space), as it did not after a level started from the level select.
+TEST(EnemyBrain, ItsHitsLandInALevelLoadedBesideTheActiveScene) {
+  EnemyWorld w;
+  Scene& city = *w.world.scenes().activeScene();
+  CharacterStatus& hero = w.player({1.2f, 1, 0});
+  GameObject& punch = w.hitTemplate("Punch");
+  AIsetC& brain = w.enemy<AIsetC>({0, 1, 0});
+  brain.bulletPrefab = &punch;
+  w.world.scenes().setActiveScene(w.world.scenes().createScene("Loading"));
+  w.seconds(1.5);
+  EXPECT_LT(hero.health, hero.maxHealth);
+  int copies = 0;
+  for (const auto& o : w.world.objects())
+    if (!o->destroyed() && o->name == "Punch(Clone)") {
+      EXPECT_EQ(o->scene(), &city);
+      ++copies;
+    }
+  EXPECT_GT(copies, 0);
 }
 
 struct BigCase {

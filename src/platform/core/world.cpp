@@ -343,7 +343,12 @@ GameObject& World::instantiate(const GameObject& original) {
 
 GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
   const auto doc = writeObjectTree(original, WriteContext::Mode::Clone);
-  ObjectTreeBuilder builder(*this, scenes_->activeScene(), doc, "copy of '" + original.name + "'");
+  Scene* home = original.scene();
+  if (parent)
+    home = parent->gameObject().scene();
+  else if (!home || home == dontDestroyScene_.get() || !home->isLoaded())
+    home = scenes_->activeScene();
+  ObjectTreeBuilder builder(*this, home, doc, "copy of '" + original.name + "'");
   builder.finish();
   GameObject& root = *builder.root();
   root.name = original.name + "(Clone)";
@@ -358,7 +363,7 @@ GameObject* World::instantiateTemplate(std::string_view name, Vec3 position, Qua
                                        Transform* parent) {
   const nlohmann::json* doc = content_->templateDocument(name);
   if (!doc) return nullptr;
-  ObjectTreeBuilder builder(*this, scenes_->activeScene(), *doc,
+  ObjectTreeBuilder builder(*this, parent ? parent->gameObject().scene() : scenes_->activeScene(), *doc,
                             (content_->root() / "templates" / (std::string(name) + ".json")).string());
   builder.finish();
   GameObject* root = builder.root();

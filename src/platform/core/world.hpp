@@ -58,12 +58,15 @@ class World {
   void destroy(Component& component, double delay = 0);
   void dontDestroyOnLoad(GameObject& object);
   // A copy of `original` and its children, placed as given; references inside the copied tree
-  // point into the copy, references outside stay.
+  // point into the copy, references outside stay. The copy belongs to its parent's scene, else
+  // to its original's (a level loaded beside another scene keeps its copies, and they meet its
+  // colliders: each scene is its own physics space), else (an original kept across loads) to
+  // the active scene.
   GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
                           Transform* parent = nullptr);
   GameObject& instantiate(const GameObject& original);
-  // A new object tree from a template of the content library ("templates/NAME.json").
-  // Null, with one log line, when the template cannot be built.
+  // A new object tree from a template of the content library ("templates/NAME.json"), in its
+  // parent's scene, else the active one. Null, with one log line, when it cannot be built.
   GameObject* instantiateTemplate(std::string_view name, Vec3 position, Quat rotation,
                                   Transform* parent = nullptr);
 

@@ -185,5 +185,43 @@ TEST(Scenes, TemplatesAreClonedWithTheirInnerReferences) {
   EXPECT_TRUE(logged.contains("templates/Nope.json: content file not found"));
 }
 
+// The level loads beside the loading screen, which stays the active scene: copies made for the
+// level (hits, bodies, respawns) must join it, as each scene is its own physics space.
+TEST(Scenes, CopiesJoinTheirParentsSceneElseTheirOriginalsElseTheActiveOne) {
+  World world(fixtures());
+  world.scenes().loadNow("First");
+  Scene& loading = *world.scenes().activeScene();
+  world.scenes().loadNow("Second", LoadSceneMode::Additive);
+  Scene& level = *world.scenes().sceneByName("Second");
+  ASSERT_EQ(world.scenes().activeScene(), &loading);
+  GameObject& levelTemplate = world.createObject("Punch", &level);
+  GameObject& screenObject = world.createObject("Bar", &loading);
+  GameObject& kept = world.createObject("Kept");
+  world.dontDestroyOnLoad(kept);
+
+  struct Case {
+    const char* what;
+    GameObject* copy;
+    Scene* home;
+  };
+  const Case cases[] = {
+      {"a copy of a level's object", &world.instantiate(levelTemplate, {}, Quat{}), &level},
+      {"a copy of it under the screen's object",
+       &world.instantiate(levelTemplate, {}, Quat{}, &screenObject.transform()), &loading},
+      {"a copy of the screen's object under the level's",
+       &world.instantiate(screenObject, {}, Quat{}, &levelTemplate.transform()), &level},
+      {"a copy of an object kept across loads", &world.instantiate(kept, {}, Quat{}), &loading},
+      {"a content template", world.instantiateTemplate("Crate", {}, Quat{}), &loading},
+      {"a content template under the level's object",
+       world.instantiateTemplate("Crate", {}, Quat{}, &levelTemplate.transform()), &level},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.copy, nullptr) << c.what;
+    EXPECT_EQ(c.copy->scene(), c.home) << c.what;
+    for (const Transform* child : c.copy->transform().children())
+      EXPECT_EQ(child->gameObject().scene(), c.home) << c.what << ": its children too";
+  }
+}
+
 }  // namespace
 }  // namespace sd
