@@ -1,5 +1,6 @@
 #include "app/window/window_client.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/command_line.hpp"
@@ -26,6 +27,9 @@
 
 namespace sd {
 namespace {
+
+// Seconds: the shortest frame time recorded, as an input script takes only times above zero.
+constexpr float kShortestFrame = 1e-6f;
 
 class WindowClient {
  public:
@@ -88,7 +92,10 @@ class WindowClient {
       const float measured =
           static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
       last = now;
-      const float dt = fixedStep ? run_.dt : measured;
+      // Recorded as the world will step it: a stall (a frame of seconds) is capped at the world's
+      // longest step, which the input script format also takes, so the session replays exactly.
+      const float dt =
+          fixedStep ? run_.dt : std::clamp(measured, kShortestFrame, world_.time().maximumDeltaTime);
       if (recorder) recorder->frame(frame, dt, world_.input().queued(), fromGame);
       world_.step(dt);
       fromGame = world_.input().queued().size();
