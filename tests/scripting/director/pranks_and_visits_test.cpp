@@ -208,6 +208,41 @@ TEST(CameraTalk, PitchAndRollAreTheStandsQuaternionComponentsInDegrees) {
   EXPECT_NEAR(std::abs(same), 1, 1e-5) << "q and -q are the same turn";
 }
 
+// Lines of the talk in front of the camera: each stays 3 s, the camera 8 s.
+TEST(CameraTalk, TwoLinesEndBeforeTheCameraGoesAndThreeLinesOneSecondAfter) {
+  struct Case {
+    int lines;
+    double talkEnds;
+  };
+  for (const Case c : {Case{2, 6.0}, Case{3, 9.0}}) {
+    SCOPED_TRACE(testing::Message() << c.lines << " lines");
+    VisitsScene s;
+    s.director->talkOnFrontCam.convoText.assign(static_cast<size_t>(c.lines), "line");
+    const double start = s.now();
+    s.director->EnableFrontCam();
+    EXPECT_TRUE(s.frontCam->activeSelf());
+    EXPECT_TRUE(s.panel->activeSelf());
+    EXPECT_FALSE(s.hudShown());
+    const Vec3 facing = s.player->transform().forward();
+    EXPECT_NEAR(facing.z, 1, 1e-4) << "the player faces the world's forward";
+    EXPECT_NEAR(facing.x, 0, 1e-4);
+
+    const double first = std::min(c.talkEnds, 8.0), second = std::max(c.talkEnds, 8.0);
+    s.until(start, first - 2 * kFrame);
+    EXPECT_TRUE(s.frontCam->activeSelf());
+    EXPECT_TRUE(s.panel->activeSelf());
+    EXPECT_FALSE(s.hudShown());
+    s.until(start, first + 2 * kFrame);
+    EXPECT_EQ(s.frontCam->activeSelf(), c.talkEnds < 8.0) << "the camera stays 8 s";
+    EXPECT_EQ(s.panel->activeSelf(), c.talkEnds > 8.0) << "the talk lasts 3 s a line";
+    EXPECT_TRUE(s.hudShown()) << "whichever ends first shows the HUD";
+    s.until(start, second + 2 * kFrame);
+    EXPECT_FALSE(s.frontCam->activeSelf());
+    EXPECT_FALSE(s.panel->activeSelf());
+    EXPECT_TRUE(s.hudShown());
+  }
+}
+
 TEST(Shopping, BuyButtonIsHiddenOnPressAndComesBackOnlyThroughTheZone) {
   VisitsScene s(6);
   GameObject& z = s.zone("buyCar", {0, 1, 40});
