@@ -2,6 +2,8 @@
 // What there is to draw: every enabled MeshRenderer, Light, CharacterModel and RagdollFigure of active
 // objects, kept in lists as they are enabled and disabled, so the renderer never searches the scene. Order
 // inside a list is not meaningful (removal swaps the last entry in).
+#include <cassert>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -13,34 +15,34 @@ class MeshRenderer;
 class Light;
 class CharacterModel;
 class RagdollFigure;
+template <class T>
+class RenderSceneMember;
 
 class RenderScene : public Subsystem {
  public:
-  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  // The enabled components of a listed kind.
+  template <class T>
+  const std::vector<T*>& listed() const {
+    return std::get<std::vector<T*>>(lists_);
+  }
+  const std::vector<MeshRenderer*>& renderers() const { return listed<MeshRenderer>(); }
+  const std::vector<CharacterModel*>& characterModels() const { return listed<CharacterModel>(); }
+  const std::vector<RagdollFigure*>& ragdollFigures() const { return listed<RagdollFigure>(); }
   // The first enabled directional light, or null.
   const Light* sun() const;
 
-  void add(MeshRenderer& r);
-  void remove(MeshRenderer& r);
-  void add(Light& l);
-  void remove(Light& l);
-  const std::vector<CharacterModel*>& characterModels() const { return characterModels_; }
-  void add(CharacterModel& m);
-  void remove(CharacterModel& m);
-  const std::vector<RagdollFigure*>& ragdollFigures() const { return ragdollFigures_; }
-  void add(RagdollFigure& r);
-  void remove(RagdollFigure& r);
-
  private:
   template <class T>
-  void addTo(std::vector<T*>& list, T& item);
+  friend class RenderSceneMember;
   template <class T>
-  static void removeFrom(std::vector<T*>& list, T& item);
+  void add(T& item);
+  template <class T>
+  void remove(T& item);
 
-  std::vector<MeshRenderer*> renderers_;
-  std::vector<Light*> lights_;
-  std::vector<CharacterModel*> characterModels_;
-  std::vector<RagdollFigure*> ragdollFigures_;
+  // The kinds listed (each a RenderSceneMember), one list each.
+  std::tuple<std::vector<MeshRenderer*>, std::vector<Light*>, std::vector<CharacterModel*>,
+             std::vector<RagdollFigure*>>
+      lists_;
 };
 
 // The world's render scene, or null in a world without one.
@@ -62,5 +64,25 @@ class RenderSceneMember : public Component {
   size_t listIndex_ = 0;  // place in the render scene's list while enabled
   friend class RenderScene;
 };
+
+template <class T>
+void RenderScene::add(T& item) {
+  auto& list = std::get<std::vector<T*>>(lists_);
+  assert(!item.scene_);
+  item.scene_ = this;
+  item.listIndex_ = list.size();
+  list.push_back(&item);
+}
+
+template <class T>
+void RenderScene::remove(T& item) {
+  auto& list = std::get<std::vector<T*>>(lists_);
+  assert(item.listIndex_ < list.size() && list[item.listIndex_] == &item);
+  T* last = list.back();
+  list[item.listIndex_] = last;
+  last->listIndex_ = item.listIndex_;
+  list.pop_back();
+  item.scene_ = nullptr;
+}
 
 }  // namespace sd
