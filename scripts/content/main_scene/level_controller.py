@@ -109,17 +109,17 @@ def build(s, city):
     text("Statement", info_box, "", (0, 50), (700, 200), 28)
     button("OkButton", info_box, "OK", "StartOk", (0, -120), extra=[report("StartOk")])
 
-    pause = panel("PauseWindow", dialog, (520, 420))
-    text("Title", pause, "PAUSED", (0, 150), font=40)
-    button("Resume", pause, "RESUME", "Resume", (0, 50))
-    button("Restart", pause, "RESTART", "Restart", (0, -40))
-    button("Home", pause, "HOME", "Home", (0, -130))
-    # The window's settings panel, from a corner of the pause window.
+    pause = panel("PauseWindow", dialog, (520, 500))
+    text("Title", pause, "PAUSED", (0, 190), font=40)
+    button("Resume", pause, "RESUME", "Resume", (0, 90))
+    button("Restart", pause, "RESTART", "Restart", (0, 0))
+    button("Home", pause, "HOME", "Home", (0, -90))
+    # The window's settings panel, from the foot of the pause window.
     s.add_component(pause, comp("SettingsMenu"))
     settings = s.obj("Settings", pause, components=[
-        rect((170, 50), (160, 170)), comp("Image", color=[0.6, 0.65, 0.75, 1]),
+        rect((220, 50), (0, -185)), comp("Image", color=[0.6, 0.65, 0.75, 1]),
         comp("Button", onClick=[{"target": ref(pause), "component": "SettingsMenu", "method": "Open"}])])
-    s.obj("Label", settings, components=[rect((170, 50)), comp("Text", text="SETTINGS", fontSize=22,
+    s.obj("Label", settings, components=[rect((220, 50)), comp("Text", text="SETTINGS", fontSize=22,
                                                                 alignment="MiddleCenter", color=[0.1, 0.1, 0.1, 1])])
 
     quest_info = panel("QuestInfoPanel", dialog, (760, 360))
