@@ -1,9 +1,10 @@
 #include "platform/audio/audio_synth.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/core/text.hpp"
 
 namespace sd {
 namespace {
@@ -18,16 +19,6 @@ struct Noise {
     return static_cast<float>(s >> 8) / static_cast<float>(1 << 23) - 1.0f;
   }
 };
-
-bool has(std::string_view name, std::string_view word) {
-  if (word.size() > name.size()) return false;
-  for (size_t i = 0; i + word.size() <= name.size(); ++i) {
-    size_t k = 0;
-    while (k < word.size() && std::tolower(static_cast<unsigned char>(name[i + k])) == word[k]) ++k;
-    if (k == word.size()) return true;
-  }
-  return false;
-}
 
 float envelope(float t, float attack, float decay) {
   if (t < attack) return t / attack;
@@ -63,7 +54,7 @@ SynthKind synthKindFor(std::string_view n) {
   };
   for (const Row& r : rows)
     for (std::string_view w : r.words)
-      if (has(n, w)) return r.kind;
+      if (containsNoCase(n, w)) return r.kind;
   return SynthKind::None;
 }
 

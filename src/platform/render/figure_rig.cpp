@@ -6,6 +6,7 @@
 
 #include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
 #include "platform/render/render_list.hpp"
 
 namespace sd {
@@ -25,16 +26,6 @@ float catmullRom(float p0, float p1, float p2, float p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
   return 0.5f *
          (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
-}
-
-bool containsWord(std::string_view name, std::string_view word) {
-  if (word.size() > name.size()) return false;
-  for (size_t i = 0; i + word.size() <= name.size(); ++i) {
-    size_t k = 0;
-    while (k < word.size() && std::tolower(static_cast<unsigned char>(name[i + k])) == word[k]) ++k;
-    if (k == word.size()) return true;
-  }
-  return false;
 }
 
 struct Words {
@@ -350,7 +341,7 @@ void addFigure(RenderList& list, const FigureModel& m, const FigurePose& pose, V
 std::string_view clipForState(std::string_view name) {
   for (const Words& row : kClipWords)
     for (std::string_view w : row.words)
-      if (containsWord(name, w)) return row.clip;
+      if (containsNoCase(name, w)) return row.clip;
   return "idle";
 }
 
