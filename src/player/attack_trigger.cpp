@@ -203,6 +203,10 @@ Routine AttackTriggerC::combo(std::vector<AnimationClip> AttackTriggerC::*chain)
 
 Routine AttackTriggerC::lunge() {
   meleefwd = true;
+  // A lunge cut short (the player's object switched off mid-combo) must not glide the player
+  // forward for ever once it returns.
+  const auto stop = [this] { meleefwd = false; };
+  const OnCutShort release(*this, stop);
   co_await Wait(kLungeSeconds);
   meleefwd = false;
 }
@@ -284,6 +288,10 @@ void AttackTriggerC::Flinch(Vec3 dir) {
 
 Routine AttackTriggerC::knockBack() {
   flinch = true;
+  // As for the lunge: a knock-back cut short neither slides the player on nor keeps it from
+  // attacking.
+  const auto stop = [this] { flinch = false; };
+  const OnCutShort release(*this, stop);
   co_await Wait(kKnockSeconds);
   flinch = false;
 }

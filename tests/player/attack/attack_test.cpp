@@ -197,6 +197,32 @@ TEST(AttackCutShort, APlayerSwitchedOffMidAttackComesBackFreeToMoveAndAttack) {
   }
 }
 
+// The same for the melee lunge and a knock-back: switched off while they move the player, it
+// comes back standing still (no glide along its heading or the knock) and free to attack.
+TEST(AttackCutShort, APlayerSwitchedOffMidLungeOrKnockBackComesBackStandingStill) {
+  for (const bool knocked : {false, true}) {
+    SCOPED_TRACE(knocked ? "knock-back" : "lunge");
+    PlayerWorld w([](PlayerWorld& p) { p.attack->whileAttack = whileAtk::MeleeFwd; });
+    if (knocked)
+      w.attack->Flinch({1, 0, 0});
+    else
+      w.tap("j");
+    w.step(2);
+    ASSERT_TRUE(knocked ? w.attack->flinch : w.attack->meleefwd);
+    w.player->setActive(false);
+    w.step();
+    w.player->setActive(true);
+    w.step();
+    const Vec3 at = w.position();
+    w.seconds(1);
+    EXPECT_LT((w.position() - at).length(), 0.05f) << "the player stays where it came back";
+    const int before = w.hits();
+    w.tap("j");
+    w.seconds(0.5);
+    EXPECT_GT(w.hits(), before) << "a punch lands again";
+  }
+}
+
 TEST(AttackAim, PTogglesTheAimModeAndTheCameraFraming) {
   PlayerWorld w([](PlayerWorld& p) {
     GameObject& cam = p.world.createObject("MainCamera");
