@@ -18,6 +18,11 @@ Routine AIsetC_ForBigEnemy::attack() {
   cancelAttack = false;
   freeze = true;
   attacking = true;
+  const auto release = [this] {  // walks on, and attacks again in reach
+    freeze = attacking = false;
+    followState = AIState::Moving;
+  };
+  const OnCutShort guard(*this, release);
   if (useMecanim) {
     if (melee && !attackAnimation.empty()) {
       const int pick = world().random().range(0, static_cast<int>(attackAnimation.size()));

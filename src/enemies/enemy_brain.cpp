@@ -239,6 +239,9 @@ void EnemyBrain::Flinch(Vec3 /*dir*/) {
 
 Routine EnemyBrain::knockBack() {
   flinch = true;
+  // A brain switched off mid-flinch (its group hidden by the level) comes back standing.
+  const auto stop = [this] { flinch = false; };
+  const OnCutShort release(*this, stop);
   co_await Wait(kKnockSeconds);
   flinch = false;
 }
@@ -255,6 +258,8 @@ Routine EnemyBrain::skillRoutine(Handle<GameObject> skill, std::string anim, flo
   if (distanceTo(*t) >= dist || status_->silence || status_->freeze || castSkill) co_return;
   freeze = true;
   castSkill = true;
+  const auto release = [this] { freeze = castSkill = false; };
+  const OnCutShort guard(*this, release);
   playAnimation(anim);
   co_await Wait(attackCast);
   if (cancelAttack) {

@@ -74,7 +74,9 @@ class EnemyBrain : public Component {
   void start() override;
   void update() override;
 
-  // The attack that the Moving state starts within approachDistance.
+  // The attack that the Moving state starts within approachDistance. It sets freeze and
+  // attacking for its length, and clears them too when it is cut short (the brain switched off
+  // mid-attack), or the brain would never fight again.
   virtual Routine attack() = 0;
 
   // --- shared by the attacks --------------------------------------------------------------

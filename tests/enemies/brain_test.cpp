@@ -143,6 +143,36 @@ TEST(EnemyBrain, AttacksAboutEveryEightTenthsOfASecondWhileTheTargetStaysInReach
   EXPECT_EQ(spawned, 5) << "one hit every attackCast + attackDelay = 0.8 s";
 }
 
+// A level hides its enemy group (a cut-scene, the end of a fight) and shows it again: a brain
+// switched off mid-attack or mid-flinch must come back standing and fighting.
+TEST(EnemyBrain, SwitchedOffMidAttackOrFlinchItComesBackStandingAndFighting) {
+  for (const bool flinched : {false, true}) {
+    SCOPED_TRACE(flinched ? "mid-flinch" : "mid-attack");
+    EnemyWorld w;
+    w.player({1.5f, 1, 0});
+    GameObject& punch = w.hitTemplate("Punch");
+    AIsetC& brain = w.enemy<AIsetC>({0, 1, 0});
+    brain.bulletPrefab = &punch;
+    w.step(3);  // awake and in reach: the attack winds up
+    ASSERT_TRUE(brain.attacking);
+    if (flinched) {
+      brain.gameObject().sendMessage("Flinch", Vec3{1, 0, 0});
+      w.step();
+      ASSERT_TRUE(brain.flinch);
+    }
+    brain.gameObject().setActive(false);
+    w.step();
+    brain.gameObject().setActive(true);
+    w.step();
+    EXPECT_FALSE(brain.flinch);
+    const Vec3 at = brain.transform().position();
+    const int before = w.copiesOf("Punch");
+    w.seconds(1);
+    EXPECT_LT((brain.transform().position() - at).length(), 0.05f) << "no knock-back left to slide on";
+    EXPECT_GT(w.copiesOf("Punch"), before) << "it attacks again";
+  }
+}
+
 TEST(EnemyBrain, AFlinchKnocksItBackAboutOnePointTwoUnits) {
   EnemyWorld w;
   w.player({6, 1, 0});
