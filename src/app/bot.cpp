@@ -40,6 +40,8 @@ constexpr int kClicksWithoutEffect = 4;       // then the button is left alone
 constexpr float kEngageDistance = 9;          // an enemy this near is fought first
 constexpr float kQuestEnemySearch = 120;      // how far the quest's enemies are looked for
 constexpr float kReach = 1.7f;                // metres from an enemy at which blows land
+constexpr float kCloseIn = 4;                 // metres: nearer, turn to the enemy before stepping in
+constexpr float kFacing = 35;                 // degrees off the enemy at which blows still land
 constexpr float kPiF = 3.14159265f;
 constexpr float kKeepRight = 3.5f;  // metres right of a street's middle: the inner lane
 
@@ -536,29 +538,28 @@ void Bot::fight(const Seen& s, const CharacterStatus& enemy) {
   doingObject_ = Handle<GameObject>(&enemy.gameObject());
   doingDistance_ = d;
   const double now = gameTime();
-  if (d > kReach) {
+  const float err = signedAngle(player.transform().forward(), e - at);
+  const bool facing = std::fabs(err) < kFacing;
+  if (d > kCloseIn) {
     setKey(Key::Attack, false);
     walkTo(s, e, d < 6);
-    if (d < 14 && now > nextShot_ &&
-        std::fabs(signedAngle(player.transform().forward(), e - at)) < 10) {  // the energy shot
+    if (d < 14 && now > nextShot_ && std::fabs(err) < 10) {  // the energy shot
       tap(Key::Shot);
       nextShot_ = now + 5;
     }
     return;
   }
-  // In reach: face the enemy and hit; the kick and the power punch now and then.
-  Vec3 dir = e - at;
-  const float err = signedAngle(player.transform().forward(), dir);
+  // Close by: turn on the spot to face the enemy, then step straight in and hit. Walking while
+  // turning would circle an enemy that stands just out of reach (the gangs wait about 2 m off).
   setAxis(kHorizontal, 0);
-  setAxis(kVertical, 0);
+  setAxis(kVertical, facing && d > kReach ? 1.0f : 0.0f);
   setAxis(kTurn, std::fabs(err) < 4 ? 0.0f : std::clamp(err / 30.0f, -1.0f, 1.0f));
-  const bool facing = std::fabs(err) < 35;
-  setKey(Key::Attack, facing);
-  if (facing && now > nextKick_) {
+  setKey(Key::Attack, facing && d <= kReach);
+  if (facing && d <= kReach && now > nextKick_) {  // the kick and the power punch now and then
     tap(Key::Kick);
     nextKick_ = now + 2.5;
   }
-  if (facing && now > nextPower_) {
+  if (facing && d <= kReach && now > nextPower_) {
     tap(Key::Power);
     nextPower_ = now + 6;
   }
