@@ -2,28 +2,21 @@
 // poses one, so only characters may carry such an animator; doors and cameras move without one.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/services.hpp"
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/animator_controller.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
 #include "platform/render/character_figures.hpp"
+#include "support/test_services.hpp"
 
 namespace sd {
 namespace {
 
 TEST(CityFigures, OnlyCharactersHaveAnimatorsThatPoseAFigure) {
   World world;
-  installServices(world);
-  world.system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
-                                             "stardom-navmesh-cache");
-  world.scenes().loadScene("MainScene");
-  world.step(0.05f);
+  test::loadShippedCity(world, 0.05f);
   const std::vector<Animator*> animators = world.findObjectsOfType<Animator>(true);
   ASSERT_FALSE(animators.empty());
   std::string strays;

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
-#include "platform/navigation/navigation.hpp"
 #include "support/test_services.hpp"
 
 namespace sd {
@@ -22,9 +20,7 @@ float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 class City : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::installTestServices(world_);
-    world_.scenes().loadScene("MainScene");
-    world_.step(kDt);
+    test::loadShippedCity(world_, kDt);
     places_ = world_.findByPath("City/CityAnchors/Places");
     ASSERT_NE(places_, nullptr) << "the city has no anchor group of places";
   }

@@ -3,21 +3,18 @@
 // of its own group with both cameras set.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "app/services.hpp"
 #include "enemies/detect_player.hpp"
 #include "enemies/enemy_brain.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "player/character_status.hpp"
 #include "story/quest_manager.hpp"
 #include "story/quests.hpp"
+#include "support/test_services.hpp"
 
 namespace sd {
 namespace {
@@ -31,11 +28,7 @@ bool isUnder(const GameObject& o, const GameObject& root) {
 class CityEnemies : public ::testing::Test {
  protected:
   void SetUp() override {
-    installServices(world_);
-    world_.system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
-                                                "stardom-navmesh-cache");
-    world_.scenes().loadScene("MainScene");
-    world_.step(0.05f);
+    test::loadShippedCity(world_, 0.05f);
     quests_ = world_.findObjectOfType<Quests>();
     quest_ = world_.findObjectOfType<QuestManager>();
     ASSERT_NE(quests_, nullptr);

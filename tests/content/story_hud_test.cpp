@@ -3,18 +3,15 @@
 // back with the HUD.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/services.hpp"
 #include "platform/actionkit/touch_button.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "scripting/useful_functions.hpp"
 #include "story/quest_manager.hpp"
+#include "support/test_services.hpp"
 
 namespace sd {
 namespace {
@@ -30,11 +27,7 @@ bool drawn(const GameObject& o) {
 class StoryHud : public ::testing::Test {
  protected:
   void SetUp() override {
-    installServices(world_);
-    world_.system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
-                                                "stardom-navmesh-cache");
-    world_.scenes().loadScene("MainScene");
-    world_.step(0.05f);
+    test::loadShippedCity(world_, 0.05f);
     director_ = world_.findObjectOfType<UsefulFunctions>();
     ASSERT_NE(director_, nullptr);
     buttons_ = world_.findObjectsOfType<TouchButton>(true);

@@ -5,16 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/services.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
-#include "platform/navigation/navigation.hpp"
 #include "scripting/useful_functions.hpp"
 #include "story/quests.hpp"
+#include "support/test_services.hpp"
 
 namespace sd {
 namespace {
@@ -53,11 +50,7 @@ constexpr Beat kBeats[] = {
 class StoryStatements : public ::testing::Test {
  protected:
   void SetUp() override {
-    installServices(world_);
-    world_.system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
-                                                "stardom-navmesh-cache");
-    world_.scenes().loadScene("MainScene");
-    world_.step(0.05f);
+    test::loadShippedCity(world_, 0.05f);
     quests_ = world_.findObjectOfType<Quests>();
     director_ = world_.findObjectOfType<UsefulFunctions>();
     ASSERT_NE(quests_, nullptr);

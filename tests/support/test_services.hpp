@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/services.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/navigation.hpp"
 
@@ -14,6 +15,14 @@ inline void installTestServices(World& world) {
   installServices(world);
   world.system<Navigation>()->setCacheFolder(std::filesystem::temp_directory_path() /
                                              "stardom-navmesh-cache");
+}
+
+// The shipped city ("MainScene" of the repository's content/, where the tests run) in `world`
+// with those services, one frame of `dt` seconds in: its objects awake and started.
+inline void loadShippedCity(World& world, float dt) {
+  installTestServices(world);
+  world.scenes().loadScene("MainScene");
+  world.step(dt);
 }
 
 }  // namespace sd::test
