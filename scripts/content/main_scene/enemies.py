@@ -17,16 +17,23 @@ ORDER = 40
 
 # Per kind (also its figure model): (health, atk, def, speed, big, stable). Big enemies punch within
 # 4 units and kick or shoot.
+# A hit takes (atk + the template's roll) +-15 % less the victim's defence. The bosses (Hulk,
+# Wolverine, SpiderMan, Spider) are balanced so that one who is closed in on and punched falls with
+# the player's health to spare, while their throws and punches (every 0.8 s) wear down a player who
+# stands still: Ryan (200 health, def 5) fells the level-5 Hulk in about 9 s with some 90 health left
+# and, standing 9 m off it, loses about 7 health a second to its rocks
+# (tests/scripting/route/boss_fight_test.cpp). They stay tougher than a thug: more health, harder
+# hits, and the Hulk shrugs off knock-back.
 KINDS = {
     "Thug": (60, 6, 2, 3.6, False, False),
     "GangMember": (70, 7, 3, 3.8, False, False),
-    "Spider": (120, 10, 5, 4.2, False, False),
+    "Spider": (100, 7, 4, 4.2, False, False),
     "Guard": (90, 8, 6, 3.4, False, False),
     "Robber": (80, 8, 4, 4.0, False, False),
     "Bully": (70, 7, 3, 3.8, False, False),
-    "Hulk": (320, 16, 8, 3.0, True, True),
-    "SpiderMan": (200, 14, 6, 4.6, False, False),
-    "Wolverine": (240, 15, 7, 4.4, True, False),
+    "Hulk": (200, 6, 6, 3.0, True, True),
+    "SpiderMan": (180, 8, 5, 4.6, False, False),
+    "Wolverine": (200, 8, 6, 4.4, True, False),
 }
 
 # Per level: the gang zone's name (the names in DetectPlayer's title-case list get that text), or
@@ -64,12 +71,12 @@ def templates(s, group, level):
         comp("DestroyObjectC", duration=0.25)])
     big_punch = s.obj("BigPunch", root, components=[
         comp("SphereCollider", radius=1.1, isTrigger=True),
-        comp("ProjectileStatus", damage=10, damageMax=18, shooterTag="Enemy", flinch=True),
+        comp("ProjectileStatus", damage=7, damageMax=11, shooterTag="Enemy", flinch=True),
         comp("DestroyObjectC", duration=0.25)])
     # The big enemy's throw: a rock that flies straight for 1.2 s.
     rock = s.obj("BigThrow", root, scale=(0.5, 0.5, 0.5), components=[
         comp("SphereCollider", radius=0.6, isTrigger=True),
-        comp("ProjectileStatus", damage=8, damageMax=14, shooterTag="Enemy", flinch=True),
+        comp("ProjectileStatus", damage=6, damageMax=10, shooterTag="Enemy", flinch=True),
         comp("BulletShotC", Speed=16, duration=1.2, shooterTag="Enemy"),
         comp("MeshRenderer", shape="Sphere", color=[0.45, 0.4, 0.35, 1])])
     bodies = {}
