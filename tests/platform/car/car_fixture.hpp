@@ -8,6 +8,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "support/saloon.hpp"
 
 namespace sd::test {
 
@@ -31,27 +32,14 @@ struct CarWorld {
   // A flat road 4 km long (along +Z) and 600 m wide whose top is y = 0.
   GameObject& road() { return box("Road", {0, -0.5f, 1800}, {600, 1, 4000}); }
 
-  // A 1200 kg saloon with rear-wheel drive, its wheel mounts inside its body.
+  // The saloon with a little angular drag and the handbrake on its rear (driven) wheels.
   CarController& car(std::string name, Vec3 position, float yaw = 0) {
     GameObject& o = world.createObject(std::move(name));
     o.transform().setPosition(position);
     o.transform().setRotation(Quat::euler(0, yaw, 0));
-    auto& shell = o.addComponent<BoxCollider>();
-    shell.size = {1.8f, 0.6f, 4.2f};
-    shell.center = {0, 0.55f, 0};
-    auto& body = o.addComponent<Rigidbody>();
-    body.mass = 1200;
-    body.angularDrag = 0.1f;
-    auto& c = o.addComponent<CarController>();
-    for (float z : {1.35f, -1.35f})
-      for (float x : {-0.8f, 0.8f}) {
-        CarWheel w;
-        w.position = {x, 0.5f, z};
-        w.steer = z > 0;
-        w.drive = z < 0;
-        w.handbrake = z < 0;
-        c.wheels.push_back(w);
-      }
+    CarController& c = makeSaloon(o);
+    o.getComponent<Rigidbody>()->angularDrag = 0.1f;
+    for (CarWheel& w : c.wheels) w.handbrake = w.drive;
     return c;
   }
 

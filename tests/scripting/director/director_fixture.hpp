@@ -27,6 +27,7 @@
 #include "scripting/useful_functions.hpp"
 #include "story/guidance.hpp"
 #include "story/quest_manager.hpp"
+#include "support/saloon.hpp"
 
 namespace sd::test {
 
@@ -56,20 +57,8 @@ struct DirectorScene {
     vehicle = &world.createObject("PlayerVehicle");
     vehicle->tag = "PlayerVehicle";
     vehicle->transform().setPosition({0, 0, -30});
-    auto& shell = vehicle->addComponent<BoxCollider>();
-    shell.size = {1.8f, 0.6f, 4.2f};
-    shell.center = {0, 0.55f, 0};
-    body = &vehicle->addComponent<Rigidbody>();
-    body->mass = 1200;
-    car = &vehicle->addComponent<CarController>();
-    for (float z : {1.35f, -1.35f})
-      for (float x : {-0.8f, 0.8f}) {
-        CarWheel w;
-        w.position = {x, 0.5f, z};
-        w.steer = z > 0;
-        w.drive = z < 0;
-        car->wheels.push_back(w);
-      }
+    car = &makeSaloon(*vehicle);
+    body = vehicle->getComponent<Rigidbody>();
     inCar = &vehicle->addComponent<PlayerCollider>();
     exitPoint = &world.createObject("ExitPoint");
     exitPoint->transform().setParent(&vehicle->transform(), false);
