@@ -28,8 +28,10 @@
 // Operations stay on the component. A field name appears once per component type. An operation
 // that is a timed sequence (it returns a Routine) is started on its component when a button, a
 // message or an animation event calls it by name.
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -178,8 +180,10 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> 
       out = static_cast<T>(v);
       return true;
     } else {
-      if (!j.is_number()) return false;
-      out = j.get<T>();
+      // A number past the float range (1e39, 1e308) would arrive as an infinity: it does not
+      // fit the field, so the field keeps its default.
+      if (!j.is_number() || !std::isfinite(static_cast<T>(j.get<double>()))) return false;
+      out = static_cast<T>(j.get<double>());
       return true;
     }
   }
@@ -207,7 +211,8 @@ bool readFloats(const Json& j, std::array<float, N>& out) {
   if (!j.is_array() || j.size() != N) return false;
   for (size_t i = 0; i < N; ++i) {
     if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    out[i] = static_cast<float>(j[i].get<double>());
+    if (!std::isfinite(out[i])) return false;  // past the float range, as for a single number
   }
   return true;
 }
@@ -243,6 +248,11 @@ struct Codec<Quat> {
     if (detail::readFloats(j, e)) return q = Quat::euler(e[0], e[1], e[2]), true;
     std::array<float, 4> a;
     if (!detail::readFloats(j, a)) return false;
+    // Scaled down by its largest part first, so that parts near the float limit do not
+    // overflow the length and normalise to a zero rotation.
+    const float largest = std::max({std::abs(a[0]), std::abs(a[1]), std::abs(a[2]), std::abs(a[3])});
+    if (largest > 0)
+      for (float& f : a) f /= largest;
     q = Quat{a[0], a[1], a[2], a[3]}.normalized();
     return true;
   }

@@ -2,6 +2,9 @@
 // fields embedded in a component under flat names.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/content_library.hpp"
 #include "platform/core/enum_codec.hpp"
 #include "platform/core/log.hpp"
@@ -35,12 +38,14 @@ struct Patrol {
 class Guard : public Component {
  public:
   std::string title = "guard";
+  float speed = 2;  // metres per second
   Temper temper;
   Patrol patrol;
   int calls = 0;
   void Call() { ++calls; }
   static void describe(Describer<Guard>& d) {
     SD_FIELD(d, title);
+    SD_FIELD(d, speed);
     SD_EMBED(d, temper);
     SD_EMBED(d, patrol);
     SD_OP(d, Call);
@@ -82,6 +87,50 @@ TEST(NamedEnums, ReadByNameOrNumberAndLoggedOtherwise) {
     Guard* g = world->find("G")->getComponent<Guard>();
     EXPECT_EQ(g->temper.mood, c.expected);
     EXPECT_EQ(logged.contains(R"(field 'mood': expected one of "Calm", "Angry", "Sleepy")"), c.logged);
+  }
+}
+
+// A number past the float range would arrive as an infinity, which no speed, place or route
+// means: the field keeps its default with one line. Numbers a float holds, up to its largest,
+// are read; a rotation written with parts near that limit is still a rotation.
+TEST(FloatFields, NumbersPastTheFloatRangeKeepTheDefaultWithOneLine) {
+  struct Case {
+    const char* object;  // the object's own entries, then its Guard's fields
+    const char* fields;
+    const char* logged;  // null: nothing is logged
+    std::function<void(const GameObject&, const Guard&)> check;
+  };
+  const Case cases[] = {
+      {"", R"("speed": 1e39)", "field 'speed': value does not fit",
+       [](const GameObject&, const Guard& g) { EXPECT_EQ(g.speed, 2); }},
+      {"", R"("speed": -1e308)", "field 'speed': value does not fit",
+       [](const GameObject&, const Guard& g) { EXPECT_EQ(g.speed, 2); }},
+      {"", R"("speed": 3.4e38)", nullptr,
+       [](const GameObject&, const Guard& g) { EXPECT_FLOAT_EQ(g.speed, 3.4e38f); }},
+      {"", R"("route": [[1, 2, 3], [1e39, 0, 0]])", "field 'route': value does not fit",
+       [](const GameObject&, const Guard& g) { EXPECT_TRUE(g.patrol.route.empty()); }},
+      {R"("position": [0, 1e39, 0],)", "", "field 'position': value does not fit",
+       [](const GameObject& o, const Guard&) { EXPECT_EQ(o.transform().position(), Vec3{}); }},
+      {R"("rotation": [3e38, 3e38, 3e38, 3e38],)", "", nullptr,
+       [](const GameObject& o, const Guard&) {
+         const Quat q = o.transform().rotation();
+         for (float f : {q.x, q.y, q.z, q.w}) EXPECT_NEAR(f, 0.5f, 1e-5f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + c.fields);
+    log::Capture logged;
+    const std::string object = std::string(R"({"id": 1, "name": "G", )") + c.object +
+                               R"( "components": [{"type": "Guard", "fields": {)" + c.fields + "}}]}";
+    auto world = loadScene(object.c_str());
+    const GameObject& o = *world->find("G");
+    c.check(o, *o.getComponent<Guard>());
+    if (c.logged) {
+      EXPECT_TRUE(logged.contains(c.logged));
+      EXPECT_EQ(logged.errors().size(), 1u);
+    } else {
+      EXPECT_TRUE(logged.errors().empty());
+    }
   }
 }
 
