@@ -46,6 +46,7 @@ class CharacterController : public Collider {
  private:
   CollisionFlags flags_ = CollisionFlags::None;
   Vec3 velocity_;
+  bool warnedMotion_ = false;  // a move that was no distance has been logged
   friend class PhysicsSpace;
 };
 

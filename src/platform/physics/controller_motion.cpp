@@ -15,7 +15,9 @@
 #include <limits>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/math/finite.hpp"
 #include "platform/physics/physics_space.hpp"
 
 namespace sd {
@@ -89,8 +91,7 @@ struct Slider {
   Vec3 slide(Vec3 c, Vec3 delta) {
     const float length = delta.length();
     if (length < 1e-9f) return c;
-    const int steps =
-        std::clamp(static_cast<int>(std::ceil(length / (0.5f * std::max(radius, 0.05f)))), 1, kMaxSteps);
+    const int steps = clampToInt(std::ceil(length / (0.5f * std::max(radius, 0.05f))), 1, kMaxSteps);
     Vec3 step = delta / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
       c += step;
@@ -106,6 +107,22 @@ CollisionFlags PhysicsSpace::moveController(CharacterController& cc, Vec3 motion
   const uint32_t slot = cc.slot_;
   syncCollider(slot);  // fields and teleports since the last step count from here on
   const WorldShape start = records_[slot].shape;
+  // A wild setting upstream (a negative gravity under a jump, a speed beyond a float, a place at
+  // the end of the float range): the capsule stays where it is rather than leaving the world for
+  // infinity or NaN, where no distance means anything.
+  auto stay = [&] {
+    if (!cc.warnedMotion_)
+      log::error(
+          "CharacterController on '{}': a move of ({}, {}, {}) from ({}, {}, {}) leaves the range of "
+          "numbers; it stays where it is",
+          cc.gameObject().path(), motion.x, motion.y, motion.z, start.center.x, start.center.y,
+          start.center.z);
+    cc.warnedMotion_ = true;
+    cc.flags_ = CollisionFlags::None;
+    cc.velocity_ = {};
+    return CollisionFlags::None;
+  };
+  if (!isFinite(motion) || !isFinite(start.center)) return stay();
   const Vec3 horizontal{motion.x, 0, motion.z};
   const float lift =
       cc.isGrounded() && cc.stepOffset > 0 && horizontal.lengthSquared() > 1e-12f ? cc.stepOffset : 0.0f;
@@ -148,6 +165,7 @@ CollisionFlags PhysicsSpace::moveController(CharacterController& cc, Vec3 motion
   }
 
   const Vec3 moved = c - start.center;
+  if (!isFinite(c) || !isFinite(moved)) return stay();
   if (moved.lengthSquared() > 0) {
     Transform& t = cc.transform();
     t.setPosition(t.position() + moved);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "physics_fixture.hpp"
+#include "platform/core/log.hpp"
+#include "platform/math/finite.hpp"
 
 namespace sd::test {
 namespace {
@@ -110,6 +113,37 @@ TEST(CharacterController, WalksUpSlopesWithinItsLimitOnly) {
       EXPECT_NEAR(p.y, 1, 0.05f) << c.degrees << " degrees: held at its foot";
       EXPECT_LT(p.x, 2);
     }
+  }
+}
+
+// Moves that leave the range of numbers (NaN, infinity, or a sum past the largest float) come
+// from wild settings upstream; the controller stays where it was, beside a wall, with one line
+// for however many such moves it gets.
+TEST(CharacterController, AMoveBeyondTheNumbersLeavesItWhereItWasWithOneLine) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    const char* name;
+    Vec3 from, motion;
+  };
+  const Case cases[] = {
+      {"NaN", {0, 1, 0}, {std::nanf(""), 0, 0}},
+      {"infinity down", {0, 1, 0}, {0, -kInf, 0}},
+      {"past the largest float", {kMax, 1, 0}, {kMax, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log::Capture logged;
+    PhysicsWorld w;
+    w.floor();
+    w.box("Wall", {3, 2, 0}, {1, 4, 20});
+    CharacterController& cc = w.controller("Hero", c.from);
+    EXPECT_EQ(walk(w, cc, c.motion, 3), CollisionFlags::None);
+    EXPECT_EQ(cc.transform().position(), c.from);
+    EXPECT_EQ(cc.velocity(), Vec3{});
+    EXPECT_EQ(logged.errors().size(), 1u);
+    walk(w, cc, {0.1f, 0, 0}, 10);
+    EXPECT_TRUE(isFinite(cc.transform().position())) << "a sane move after them keeps it on finite ground";
   }
 }
 
