@@ -5,6 +5,7 @@
 
 #include "platform/core/reflect.hpp"
 #include "platform/core/world.hpp"
+#include "platform/math/finite.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -42,10 +43,12 @@ GridLayoutGroup::Shape GridLayoutGroup::shape(float width, float height, const U
   for (const Transform* c : transform().children())
     if (c->gameObject().activeSelf() && ui.rectTransformOf(*c)) ++s.count;
   const int n = std::max(s.count, 1);
-  auto fitting = [](float space, float cell, float gap) {
-    return std::max(1, static_cast<int>(std::floor((space + gap + 1e-3f) / (cell + gap))));
+  // Neither count needs to exceed the children: a larger one lays them out the same, and
+  // keeps the sums below from overflowing (a count of 2^31 - 1, a cell of zero width).
+  auto fitting = [n](float space, float cell, float gap) {
+    return clampToInt(std::floor((space + gap + 1e-3f) / (cell + gap)), 1, n);
   };
-  const int fixed = std::max(constraintCount, 1);
+  const int fixed = std::clamp(constraintCount, 1, n);
   switch (constraint) {
     case GridConstraint::FixedColumnCount:
       s.columns = fixed, s.rows = (n + fixed - 1) / fixed;
@@ -55,10 +58,10 @@ GridLayoutGroup::Shape GridLayoutGroup::shape(float width, float height, const U
       break;
     case GridConstraint::Flexible:
       if (startAxis == GridAxis::Horizontal) {
-        s.columns = std::min(n, fitting(width - padding.left - padding.right, cellSize.x, spacing.x));
+        s.columns = fitting(width - padding.left - padding.right, cellSize.x, spacing.x);
         s.rows = (n + s.columns - 1) / s.columns;
       } else {
-        s.rows = std::min(n, fitting(height - padding.top - padding.bottom, cellSize.y, spacing.y));
+        s.rows = fitting(height - padding.top - padding.bottom, cellSize.y, spacing.y);
         s.columns = (n + s.rows - 1) / s.rows;
       }
       break;

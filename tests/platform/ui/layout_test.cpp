@@ -142,6 +142,55 @@ TEST(Layout, GridPlacesActiveChildrenInCellsAndFitsItsContent) {
   EXPECT_FLOAT_EQ(grid.rect().height, 20 + 4 * 50 + 3 * 5);
 }
 
+// Wild grid settings from content (a count of 2^31 - 1, cells of no or negative width) lay the
+// three items out as the nearest sane grid would: one row, or one column.
+TEST(Layout, AGridWithWildSettingsLaysItsItemsOutInOneRowOrColumn) {
+  struct Case {
+    const char* name;
+    GridConstraint constraint;
+    int count;
+    Vec2 cell, spacing;
+    bool oneRow;
+  };
+  const Case cases[] = {
+      {"column count 2^31-1", GridConstraint::FixedColumnCount, INT32_MAX, {100, 50}, {10, 5}, true},
+      {"row count 2^31-1", GridConstraint::FixedRowCount, INT32_MAX, {100, 50}, {10, 5}, false},
+      {"flexible, cells of no width", GridConstraint::Flexible, 2, {0, 50}, {0, 5}, true},
+      {"flexible, cells of negative width", GridConstraint::Flexible, 2, {-100, 50}, {0, 5}, false},
+      {"flexible, cells 1e38 wide with a gap of -1e38",
+       GridConstraint::Flexible,
+       2,
+       {1e38f, 50},
+       {-1e38f, 5},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiWorld w;
+    Canvas& canvas = w.canvas("Canvas");
+    RectTransform& grid = w.element("Grid", canvas, {0, 0}, {340, 0}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
+    GridLayoutGroup& g = grid.gameObject().addComponent<GridLayoutGroup>();
+    g.constraint = c.constraint;
+    g.constraintCount = c.count;
+    g.cellSize = c.cell;
+    g.spacing = c.spacing;
+    g.fitContent = true;
+    std::vector<RectTransform*> items;
+    for (int i = 0; i < 3; ++i) items.push_back(&w.element("Item" + std::to_string(i), grid, {0, 0}, {1, 1}));
+    w.step();
+    const Rect first = items[0]->screenRect(), last = items[2]->screenRect();
+    ASSERT_TRUE(std::isfinite(first.x) && std::isfinite(first.y) && std::isfinite(last.x) &&
+                std::isfinite(last.y));
+    if (c.oneRow) {
+      EXPECT_FLOAT_EQ(last.y, first.y);
+      EXPECT_FLOAT_EQ(grid.rect().height, 50) << "fitted to its one row";
+    } else {
+      EXPECT_FLOAT_EQ(last.x, first.x);
+      EXPECT_FLOAT_EQ(last.y, first.y - 2 * 55) << "three rows, 50 high with 5 between";
+    }
+  }
+}
+
 // A hidden panel's elements laid out by code before they first wake keep the code's place; an
 // element code left alone takes the scene file's; of the two ways code places one, the later
 // counts.
