@@ -112,6 +112,24 @@ Solid makeSolid(const NavBox& box) {
   return s;
 }
 
+// How far from the origin a box may reach and still be ground, in metres: four times the city's
+// half-width (it spans 1 km), and near enough that every voxel and tile count stays an int and
+// a mesh over the whole square costs at most about 16 times the city's. A box beyond it (a wild
+// size or place in content, an infinity) is left out.
+constexpr float kReach = 2000;
+
+// Asked of the box before its solid is made: the outline of a box at the float limit or at
+// NaN is no convex outline, and would not fit the solid's arrays. Its bounding sphere serves,
+// however it is turned; a turn of NaN leaves it nowhere.
+bool withinReach(const NavBox& b) {
+  const Quat& q = b.rotation;
+  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return false;
+  const float radius = b.halfExtents.length();
+  for (const float c : {b.center.x, b.center.y, b.center.z})
+    if (!(std::abs(c) + radius <= kReach)) return false;  // NaN too
+  return true;
+}
+
 struct Grid {
   Vec3 origin;      // world min of the geometry
   float top = 0;    // world max height of the geometry
@@ -269,12 +287,21 @@ NavMeshPtr buildNavMesh(std::span<const NavBox> boxes, const NavMeshSettings& se
   solids.reserve(boxes.size());
   Grid grid{};
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  size_t faraway = 0;
   for (const NavBox& b : boxes) {
+    if (!withinReach(b)) {
+      ++faraway;
+      continue;
+    }
     solids.push_back(makeSolid(b));
     const Solid& s = solids.back();
     lo = {std::min(lo.x, s.min.x), std::min(lo.y, s.min.y), std::min(lo.z, s.min.z)};
     hi = {std::max(hi.x, s.max.x), std::max(hi.y, s.max.y), std::max(hi.z, s.max.z)};
   }
+  if (faraway > 0)
+    log::error("navigation mesh: {} of {} static boxes reach past {} m from the origin; they are left out",
+               faraway, boxes.size(), kReach);
+  if (solids.empty()) return nullptr;
   grid.origin = lo;
   // Head room above the highest top, so agents standing there are not cut off.
   grid.top = hi.y + settings.agentHeight;

@@ -204,6 +204,23 @@ INSTANTIATE_TEST_SUITE_P(Moves, Teleport,
                                                   }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Boxes thrown far off by content (near the float limit, a size of 1e30, a place or a turn of
+// NaN, 1e9 m away) are left out of the mesh with one line; the floor still carries the agent to
+// its goal.
+TEST(AgentMesh, BoxesBeyondReachAreLeftOutAndTheRestIsWalkable) {
+  log::Capture logged;
+  const float nan = std::nanf("");
+  NavWorld w({floorBox(), box({3e38f, 0, 0}, {1, 1, 1}), box({0, 0, 0}, {1e30f, 1, 1e30f}),
+              box({nan, 0, 0}, {1, 1, 1}), NavBox{{0, 0, 0}, {nan, 0, 0, 1}, {1, 1, 1}},
+              box({1e9f, 0, 1e9f}, {1, 1, 1})});
+  NavMeshAgent& agent = w.agent({-6, 0, -6});
+  ASSERT_TRUE(agent.setDestination({6, 0, 6}));
+  w.run(600, [&] { return flat(agent.transform().position(), {6, 0, 6}) > 0.1f; });
+  EXPECT_LT(flat(agent.transform().position(), {6, 0, 6}), 0.1f);
+  EXPECT_TRUE(logged.contains("navigation mesh: 5 of 6 static boxes reach past 2000 m from the origin"));
+  EXPECT_EQ(logged.errors().size(), 1u);
+}
+
 TEST(AgentPlacement, WarpOffTheMeshFailsAndTheAgentStays) {
   NavWorld w({floorBox()});
   NavMeshAgent& agent = w.agent({-6, 0, 0});
