@@ -4,7 +4,10 @@
 #   scripts/fuzz.sh [SECONDS]   (per target, default 60; installs clang and libFuzzer if missing)
 # An input that crashes a target, trips a sanitizer, leaks, times out or runs out of memory
 # fails the run and is copied to tests/fixtures/fuzz/<target>/, where the test
-# FuzzReplay.KeptInputsRunClean replays it in every test build: commit it with the fix.
+# FuzzReplay.KeptInputsRunClean replays it in every test build: commit it with the fix. The
+# output ends with one line per finding naming the kept file, the command that replays it and the
+# sanitizer's summary; an input of up to 8 KiB is also printed in base64 above it, as a CI
+# machine's working copy does not outlast the run.
 # Executions per target are printed at the end; the corpus grows in build/fuzz/corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +24,7 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 python3 scripts/fuzz_seeds.py "$build/seeds" "$build/stardom"
 status=0
 summary=()
+failures=()
 for target in scene template input_script preferences adsdk_settings cross_promo; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
@@ -40,11 +44,23 @@ for target in scene template input_script preferences adsdk_settings cross_promo
     status=1
     tail -n 80 "$log"
     mkdir -p "$kept"
+    found_any=0
     for found in "$artifacts"/*; do
       [ -e "$found" ] || continue
+      found_any=1
       cp "$found" "$kept/"
-      echo "fuzz $target: kept $(basename "$found") in $kept/ (commit it with the fix)"
+      # The name says the kind: crash-, leak-, timeout-, oom-, followed by the input's SHA-1.
+      failures+=("fuzz $target: FAILED, input kept as $kept/$(basename "$found") ($(wc -c <"$found") bytes)"
+        "  replay it: $build/fuzz_$target $kept/$(basename "$found")")
+      # A CI machine's working copy is gone after the run: a small input goes into the log too.
+      if [ "$(wc -c <"$found")" -le 8192 ]; then
+        echo "fuzz $target: $(basename "$found") in base64 (to restore it: base64 -d >$kept/$(basename "$found")):"
+        base64 "$found"
+      fi
     done
+    [ $found_any = 1 ] || failures+=("fuzz $target: FAILED without an input (see $log)")
+    why=$(grep -m 1 -E '^SUMMARY: |ERROR: libFuzzer' "$log" || true)
+    [ -z "$why" ] || failures+=("  $why")
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
@@ -52,4 +68,6 @@ for target in scene template input_script preferences adsdk_settings cross_promo
   summary+=("fuzz $target: ${runs:-?} executions (${speed:-?}/s), ${cover:-cov: ?}, corpus $(ls "$corpus" | wc -l) inputs")
 done
 printf '%s\n' "${summary[@]}"
+# The findings last, where a CI log ends: each names the file to commit with the fix.
+[ ${#failures[@]} -eq 0 ] || printf '%s\n' "${failures[@]}"
 exit $status
