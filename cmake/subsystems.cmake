@@ -90,9 +90,7 @@ string(APPEND sd_layers "program stardom-window app/window_main.cpp : ${SD_USES_
 string(REPLACE ";" " " sd_layers "${sd_layers}")
 file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${sd_layers}")
 
-# What the tests of one service folder (tests/platform/NAME) link besides the core and sd_NAME
-# with what it uses.
-set(SD_TEST_DEPS_render sd_camera)
+# What the tests of one folder (tests/platform/NAME, tests/.../NAME) link besides the game.
 # The web request tests serve their pages from a cpp-httplib server on the loopback address.
 if(SD_BUILD_TESTS)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
