@@ -10,6 +10,7 @@
 
 #include "platform/adsdk/ad_sdk.hpp"
 #include "platform/car/car_controller.hpp"
+#include "platform/core/text.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/navigation.hpp"
 #include "platform/prefs/preferences.hpp"
@@ -69,16 +70,6 @@ bool sameLabel(std::string_view text, std::string_view label) {
     ++i;
   }
   return i == label.size();
-}
-
-bool nameHas(std::string_view name, std::string_view part) {
-  if (part.size() > name.size()) return false;
-  for (size_t at = 0; at + part.size() <= name.size(); ++at) {
-    size_t k = 0;
-    while (k < part.size() && std::tolower(static_cast<unsigned char>(name[at + k])) == part[k]) ++k;
-    if (k == part.size()) return true;
-  }
-  return false;
 }
 
 // A whole number label ("7"), or -1.
@@ -244,7 +235,7 @@ int Bot::priorityOf(const Button& b, const GameObject& o) const {
   }
   (void)b;
   for (const Rule& r : kNameRules)
-    if (nameHas(o.name, r.label)) return r.priority;
+    if (containsNoCase(o.name, r.label)) return r.priority;
   return 0;
 }
 
