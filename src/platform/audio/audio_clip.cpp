@@ -4,6 +4,10 @@
 
 namespace sd {
 
+namespace {
+constexpr float kLongestClip = 600;  // seconds: ten minutes, longer than any tune or loop
+}  // namespace
+
 bool Codec<AudioClip>::read(const Json& j, AudioClip& clip, ReadContext&) {
   if (j.is_null()) return clip = {}, true;
   if (!j.is_string()) return false;
@@ -23,8 +27,11 @@ void AudioClipLibrary::load(const Json& doc, const std::string& file) {
   for (const auto& [name, entry] : doc.items()) {
     AudioClipInfo info{name, 0, name + ".wav"};
     const Json* length = entry.is_object() && entry.contains("length") ? &entry["length"] : &entry;
-    if (!length->is_number() || length->get<float>() <= 0) {
-      log::error("{}: clip '{}' needs a positive length in seconds; skipped", file, name);
+    // The window synthesises a clip's samples for its whole length at once, so a length that
+    // is not a sound's (a day, or a number past the float range) must not reach it.
+    if (!length->is_number() || !(length->get<float>() > 0) || length->get<float>() > kLongestClip) {
+      log::error("{}: clip '{}' needs a positive length in seconds, at most {}; skipped", file, name,
+                 kLongestClip);
       continue;
     }
     info.length = length->get<float>();

@@ -273,14 +273,18 @@ TEST_F(AudioTest, BadRequestsLogOnce) {
 TEST_F(AudioTest, BrokenClipListEntriesAreSkipped) {
   World w{WorldConfig{"tests/fixtures/audio/none"}};
   w.content().addDocument("audio/clips.json", Json::parse(R"({
-    "ok": 1, "negative": -1, "word": "long", "badFile": {"length": 1, "file": 3}, "defaultFile": {"length": 2}})"));
+    "ok": 1, "negative": -1, "word": "long", "badFile": {"length": 1, "file": 3}, "defaultFile": {"length": 2},
+    "aDay": 86400, "pastFloats": {"length": 1e39}, "tenMinutes": 600})"));
   Audio& a = w.addSystem<Audio>(w);
   log::Capture log;
   const AudioClipInfo* ok = a.clip("ok");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->file, "ok.wav");
   EXPECT_FLOAT_EQ(a.clip("defaultFile")->length, 2);
-  EXPECT_EQ(log.lines().size(), 3u) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+  EXPECT_FLOAT_EQ(a.clip("tenMinutes")->length, 600);
+  EXPECT_EQ(log.lines().size(), 5u) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+  EXPECT_TRUE(log.contains("clip 'aDay' needs a positive length in seconds, at most 600"));
+  EXPECT_TRUE(log.contains("clip 'pastFloats' needs a positive length"));
   EXPECT_TRUE(log.contains("clip 'negative' needs a positive length"));
   EXPECT_TRUE(log.contains("clip 'word' needs a positive length"));
   EXPECT_TRUE(log.contains("clip 'badFile': \"file\" must be a path"));
