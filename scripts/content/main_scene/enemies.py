@@ -136,7 +136,7 @@ def gang_zone(s, group, name, centre, leader):
     s.obj("Label", close, components=[
         comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[200, 60]),
         comp("Text", text="OK", fontSize=26, alignment="MiddleCenter", color=[0.1, 0.1, 0.1, 1])])
-    return zone, camera, panel, text
+    return zone, camera, panel, text, close
 
 
 def guard_route(s, city, group, centre):
@@ -171,6 +171,7 @@ def build(s, city):
     root = s.obj("EnemyGroups")
     groups = []
     cameras = []  # fields that the level controller points at the gameplay camera
+    closes = []  # the instruction panels' close buttons, which the level controller wires too
     for level, ((_, targets), zone_name) in enumerate(zip(QUESTS[:10], GANG_ZONES)):
         group = s.obj(f"EnemiesLevel{level + 1}", root, active=False)
         area = city.anchor_named(f"EnemyArea{level}").position
@@ -212,13 +213,15 @@ def build(s, city):
                     s.set_fields(body, "RespawnMonsterC", enemy=ref(tmpl), delay=3.0, randomPoint=RESPAWN_SPREAD)
         if zone_name:
             leader = made[0][1] if made[0][0] not in ("Thug", "Robber") else made[-1][1]
-            zone, camera, panel, text = gang_zone(s, group, zone_name, area, leader)
+            zone, camera, panel, text, close = gang_zone(s, group, zone_name, area, leader)
+            closes.append(close)
             s.add_component(zone, comp("DetectPlayer", EnemyCamera=ref(camera), targetObject=ref(leader),
                                        EnemyInstruction=ref(panel), instructText=ref(text), isRotate=True))
             cameras.append((zone, "DetectPlayer", "MainCamera"))
         groups.append(group)
     s.provide("enemyGroups", groups)
     s.provide("mainCameraUsers", cameras)
+    s.provide("encounterCloseButtons", closes)
     walkers(s, city)
     s.provide("bodyguardsFollow", bodyguards(s, city))
 

@@ -208,6 +208,14 @@ def build(s, city):
         carControlsCanvas=ref(car_controls))
     roots = comp("dogsactive", germanshepherds=ref(characters[0]), playerMeshes=[ref(c) for c in characters],
                  joysticks=ref(joystick), cams=ref(cams), canva_hud=ref(controls), canva_Dialogbox=ref(dialog))
+    # Closing a gang zone's instruction shows the joysticks again but, by the encounter's own rule,
+    # not the HUD canvas its intro hid, which holds the action buttons: the close button brings
+    # those back too, or a touch player would face the gang without a punch.
+    for close in s.take("encounterCloseButtons", list):
+        for c in s.get(close)["components"]:
+            if c["type"] == "Button":
+                c["fields"]["onClick"].append(
+                    {"target": ref(controller), "component": "dogsactive", "method": "EnableDialogBoxAndButton"})
     s.objects[controller - 1]["components"] = [
         comp("Quests", allQuests=all_quests),
         comp("CLProgress"),

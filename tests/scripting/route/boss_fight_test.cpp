@@ -55,6 +55,8 @@ TEST_F(BossFight, APlayerWhoFightsTheHulkBeatsItAndOneWhoStandsStillDies) {
       EXPECT_GE(componentFields(*player, "CharacterStatus")["health"].get<int>(), 60)
           << "with clear health left";
       EXPECT_FALSE(quest["death"]);
+      EXPECT_TRUE(dumpObject(dump, "HudCanvas/ActionButtonsCanvas/PunchButton")["activeInHierarchy"])
+          << "the zone's intro over, a touch player has the buttons to fight with";
     } else {
       EXPECT_EQ(findDumpObject(dump, kPlayer), nullptr) << "the player is dead";
       EXPECT_TRUE(quest["death"]) << "the game is over";
