@@ -11,6 +11,8 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
+// The tests' saloon, so the benchmark drives the car the tests check.
+#include "../tests/support/saloon.hpp"
 
 namespace {
 
@@ -56,19 +58,7 @@ void BM_TrafficFrame(benchmark::State& state) {
     GameObject& o = world.createObject("TrafficCar");
     o.transform().setPosition(at);
     o.transform().setRotation(Quat::euler(0, yaw, 0));
-    auto& shell = o.addComponent<BoxCollider>();
-    shell.size = {1.8f, 0.6f, 4.2f};
-    shell.center = {0, 0.55f, 0};
-    o.addComponent<Rigidbody>().mass = 1200;
-    auto& car = o.addComponent<CarController>();
-    for (float z : {1.35f, -1.35f})
-      for (float x : {-0.8f, 0.8f}) {
-        CarWheel w;
-        w.position = {x, 0.5f, z};
-        w.steer = z > 0;
-        w.drive = z < 0;
-        car.wheels.push_back(w);
-      }
+    test::makeSaloon(o);
     o.addComponent<CarAIControl>().route = &route;
   }
   for (int i = 0; i < 300; ++i) world.step(kDt);  // under way
