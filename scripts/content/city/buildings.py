@@ -334,6 +334,9 @@ def park_block(city, i, j):
         city.anchor("Park", "Places", ((x0 + x1) / 2, KERB, (z0 + z1) / 2), 0, "the open middle of the park")
         city.anchor("CameraManMeeting", "Places", ((x0 + x1) / 2 + 3, KERB, (z0 + z1) / 2 + 3), 180,
                     "where the camera man waits (zone \"meetWithCamMan\", the handshake doubles)")
+    elif (i, j) == (1, 6):
+        city.anchor("NorthPark", "Places", ((x0 + x1) / 2, KERB, (z0 + z1) / 2), 0,
+                    "the open middle of the park north of the pond, off every level's route (the park gang)")
 
 
 def stunt_block(city, i, j):

@@ -6,6 +6,8 @@ quest names them, plus the gang set-up of the levels that have one: a detection 
 gang (DetectPlayer) whose leader is the first enemy of the gang, with the enemy camera and the
 instruction panel. The hit and dead-body templates of a group sit in its inactive "Templates"
 child. Guards walk waypoint loops and hand over to their brain; robbers come back at spawn points.
+Outside the levels' groups, always on: the park gang of the north park, the gangsters the ball's
+explosion throws.
 """
 import math
 import random
@@ -63,24 +65,28 @@ def look(s, parent, model, scale=1.0, controller="fighter"):
                  components=[comp("CharacterModel", model=model), comp("Animator", controller=controller)])
 
 
-def templates(s, group, level):
+def templates(s, group, kinds=KINDS):
+    """The hit templates and the dead bodies of `kinds`, in the group's inactive "Templates"
+    child; the big enemies' punch and throw only where one of `kinds` is big (else None)."""
     root = s.obj("Templates", group, active=False)
     punch = s.obj("EnemyPunch", root, components=[
         comp("SphereCollider", radius=0.7, isTrigger=True),
         comp("ProjectileStatus", damage=4, damageMax=9, shooterTag="Enemy", flinch=True),
         comp("DestroyObjectC", duration=0.25)])
-    big_punch = s.obj("BigPunch", root, components=[
-        comp("SphereCollider", radius=1.1, isTrigger=True),
-        comp("ProjectileStatus", damage=7, damageMax=11, shooterTag="Enemy", flinch=True),
-        comp("DestroyObjectC", duration=0.25)])
-    # The big enemy's throw: a rock that flies straight for 1.2 s.
-    rock = s.obj("BigThrow", root, scale=(0.5, 0.5, 0.5), components=[
-        comp("SphereCollider", radius=0.6, isTrigger=True),
-        comp("ProjectileStatus", damage=6, damageMax=10, shooterTag="Enemy", flinch=True),
-        comp("BulletShotC", Speed=16, duration=1.2, shooterTag="Enemy"),
-        comp("MeshRenderer", shape="Sphere", color=[0.45, 0.4, 0.35, 1])])
+    big_punch = rock = None
+    if any(KINDS[kind][4] for kind in kinds):
+        big_punch = s.obj("BigPunch", root, components=[
+            comp("SphereCollider", radius=1.1, isTrigger=True),
+            comp("ProjectileStatus", damage=7, damageMax=11, shooterTag="Enemy", flinch=True),
+            comp("DestroyObjectC", duration=0.25)])
+        # The big enemy's throw: a rock that flies straight for 1.2 s.
+        rock = s.obj("BigThrow", root, scale=(0.5, 0.5, 0.5), components=[
+            comp("SphereCollider", radius=0.6, isTrigger=True),
+            comp("ProjectileStatus", damage=6, damageMax=10, shooterTag="Enemy", flinch=True),
+            comp("BulletShotC", Speed=16, duration=1.2, shooterTag="Enemy"),
+            comp("MeshRenderer", shape="Sphere", color=[0.45, 0.4, 0.35, 1])])
     bodies = {}
-    for kind in KINDS:
+    for kind in kinds:
         body = s.obj(f"{kind}DeadBody", root, components=[comp("DeadBodyDestroy")])
         s.obj("Model", body, position=(0, 1.3 - CAPSULE_HEIGHT / 2, 0), components=[
             comp("CharacterModel", model=kind),
@@ -175,7 +181,7 @@ def build(s, city):
     for level, ((_, targets), zone_name) in enumerate(zip(QUESTS[:10], GANG_ZONES)):
         group = s.obj(f"EnemiesLevel{level + 1}", root, active=False)
         area = city.anchor_named(f"EnemyArea{level}").position
-        _, punch, big_punch, rock, bodies = templates(s, group, level)
+        _, punch, big_punch, rock, bodies = templates(s, group)
         rng = random.Random(city.seed + 4000 + level)
         route = guard_route(s, city, group, area) if level == GUARD_LEVEL else None
         if level == RESPAWN_LEVEL:
@@ -223,7 +229,31 @@ def build(s, city):
     s.provide("mainCameraUsers", cameras)
     s.provide("encounterCloseButtons", closes)
     walkers(s, city)
+    park_gang(s, city)
     s.provide("bodyguardsFollow", bodyguards(s, city))
+
+
+# The street gang of the north park, the "Gangster"s and "Gangster_Female"s that the ball's
+# explosion throws as ragdolls (vehicles.py): (name, kind, east, north of the park's middle). The
+# kind gives their look, numbers and dead body. No quest counts them and no level's route comes
+# near them (the photo shoot's park, south of the pond, is the camera man's): a gang standing on
+# a route wakes for the passing player and mobs the story's scenes.
+PARK_GANG = [("Gangster", "GangMember", -4, 2), ("Gangster_Female", "Robber", -2, 5),
+             ("Gangster", "GangMember", 3, 4), ("Gangster_Female", "Robber", 5, 1)]
+
+
+def park_gang(s, city):
+    """Fighters like the levels' (their hit, attack point and dead body), always switched on."""
+    centre = city.anchor_named("NorthPark").position
+    gang = s.obj("ParkGang")
+    _, punch, big_punch, rock, bodies = templates(s, gang, sorted({kind for _, kind, _, _ in PARK_GANG}))
+    taken = []
+    for name, kind, dx, dz in PARK_GANG:
+        at = clear_spot(city, centre, (centre[0] + dx, centre[1], centre[2] + dz), taken)
+        taken.append(at)
+        # Facing one another across their circle.
+        yaw = math.degrees(math.atan2(-dx, -dz))
+        enemy(s, gang, kind, at, yaw, punch, big_punch, rock, bodies[kind], name=name)
 
 
 def walkers(s, city):

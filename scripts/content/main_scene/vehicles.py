@@ -1,8 +1,9 @@
 """The player's transformations and the city's small movers: the rolling ball with its camera,
 push buttons and the explosion it sets off (ragdolls for the gangsters and bystanders it knocks
-down, wrecks for the cars it bursts), flight with its buttons and panel on every character, a
-street gang of gangsters in the park, the touch-driven creature by the lake, and movers (a
-rising sign, a turning fan, a flickering lamp). Runs after the HUD is wired (player_hud.py)."""
+down, wrecks for the cars it bursts), flight with its buttons and panel on every character, the
+touch-driven creature by the lake, and movers (a rising sign, a turning fan, a flickering lamp).
+The gangsters it throws are the park gang of enemies.py. Runs after the HUD is wired
+(player_hud.py)."""
 from scene_tools import comp, rect, ref
 
 ORDER = 96
@@ -145,20 +146,6 @@ def build(s, city):
                                      BallCameraPoition=ref(ball_camera_mark), convertParticle=ref(effect),
                                      ballConvertParticle=ref(back_effect)))
     s.add_component(controller, comp("ExplosionScript", ball=ref(ball), **explosion_fields))
-
-    # --- a street gang in the park, knocked about by the ball as the explosion's "Gangster"s ----
-    park = city.anchor_named("Park").position
-    gang = s.obj("ParkGang", group)
-    for name, dx, dz in (("Gangster", -4, 2), ("Gangster_Female", -2, 5), ("Gangster", 3, 4),
-                         ("Gangster_Female", 5, 1)):
-        g = s.obj(name, gang, tag="Enemy", position=(park[0] + dx, park[1] + 0.9, park[2] + dz),
-                  rotation=(0, 180, 0))
-        s.add_component(g, comp("CharacterController", radius=0.4, height=1.8))
-        s.add_component(g, comp("CharacterStatus", characterName=name, maxHealth=80, health=80, atk=6))
-        s.add_component(g, comp("AIsetC", detectRange=10))
-        s.obj("Model", g, position=(0, -0.9, 0), components=[
-            comp("CharacterModel", model="GangMember" if name == "Gangster" else "Robber"),
-            comp("Animator", controller="fighter")])
 
     # --- the creature by the lake and its three touch targets -----------------------------------
     shore = city.anchor_named("LakeShore").position
