@@ -9,14 +9,7 @@ constexpr double kSecondPunchAfter = 0.2;
 }
 
 Routine AIsetC::attack() {
-  cancelAttack = false;
-  freeze = true;
-  attacking = true;
-  const auto release = [this] {  // walks on, and attacks again in reach
-    freeze = attacking = false;
-    followState = AIState::Moving;
-  };
-  const OnCutShort guard(*this, release);
+  const OnCutShort guard = beginAttack();
   playAnimation(attackAnimation.name);
   if (useMecanim) startRoutine(secondPunch());
   co_await Wait(attackCast);

@@ -15,14 +15,7 @@ Routine AIsetC_ForBigEnemy::attack() {
   GameObject* t = target();
   const float d = t ? distanceTo(*t) : 0;
   const bool melee = d <= kMeleeReach;
-  cancelAttack = false;
-  freeze = true;
-  attacking = true;
-  const auto release = [this] {  // walks on, and attacks again in reach
-    freeze = attacking = false;
-    followState = AIState::Moving;
-  };
-  const OnCutShort guard(*this, release);
+  const OnCutShort guard = beginAttack();
   if (useMecanim) {
     if (melee && !attackAnimation.empty()) {
       const int pick = world().random().range(0, static_cast<int>(attackAnimation.size()));

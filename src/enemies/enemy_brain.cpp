@@ -184,6 +184,17 @@ void EnemyBrain::playVoice(const AudioClip& clip) {
   source->play();
 }
 
+OnCutShort EnemyBrain::beginAttack() {
+  cancelAttack = false;
+  freeze = true;
+  attacking = true;
+  const auto release = [this] {  // walks on, and attacks again in reach
+    freeze = attacking = false;
+    followState = AIState::Moving;
+  };
+  return OnCutShort(*this, release);
+}
+
 Routine EnemyBrain::strike(Handle<GameObject> hit, float repeatReach) {
   if (cancelAttack) {
     freeze = false;

@@ -74,12 +74,15 @@ class EnemyBrain : public Component {
   void start() override;
   void update() override;
 
-  // The attack that the Moving state starts within approachDistance. It sets freeze and
-  // attacking for its length, and clears them too when it is cut short (the brain switched off
-  // mid-attack), or the brain would never fight again.
+  // The attack that the Moving state starts within approachDistance. It opens with
+  // beginAttack() and keeps the guard it returns for its whole length.
   virtual Routine attack() = 0;
 
   // --- shared by the attacks --------------------------------------------------------------
+  // Sets freeze and attacking for the attack routine that calls it. Kept in that routine, the
+  // guard clears them and walks on when the attack is cut short (the brain switched off
+  // mid-attack), or the brain would never fight again.
+  [[nodiscard]] OnCutShort beginAttack();
   // The target, or null when it is gone.
   GameObject* target() const { return followTarget.get(); }
   float distanceTo(const GameObject& target) const;
