@@ -239,22 +239,14 @@ void EnemyBrain::Flinch(Vec3 /*dir*/) {
   cancelAttack = true;
   faceTarget();
   knock = -transform().forward();
-  startRoutine(knockBack());
+  // A brain switched off mid-flinch (its group hidden by the level) comes back standing.
+  startRoutine(holdFlag(*this, flinch, kKnockSeconds));
   if (!useMecanim)
     if (Animation* a = legacy_.get()) {
       if (!hurtAnimation.empty()) a->playQueued(hurtAnimation.name, QueueMode::PlayNow);
       if (!movingAnimation.empty()) a->crossFade(movingAnimation.name, kWalkFade);
     }
   followState = AIState::Moving;
-}
-
-Routine EnemyBrain::knockBack() {
-  flinch = true;
-  // A brain switched off mid-flinch (its group hidden by the level) comes back standing.
-  const auto stop = [this] { flinch = false; };
-  const OnCutShort release(*this, stop);
-  co_await Wait(kKnockSeconds);
-  flinch = false;
 }
 
 void EnemyBrain::ActivateSkill(Handle<GameObject> skill, float /*castTime*/, float /*delay*/,

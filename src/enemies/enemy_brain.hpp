@@ -105,7 +105,6 @@ class EnemyBrain : public Component {
 
  private:
   void searchTarget();
-  Routine knockBack();
   Routine skillRoutine(Handle<GameObject> skill, std::string anim, float dist);
 
   CharacterStatus* status_ = nullptr;  // on the same object: lives as long as the brain

@@ -161,7 +161,7 @@ Routine AttackTriggerC::combo(std::vector<AnimationClip> AttackTriggerC::*chain)
     if (CharacterMotor* m = motor_.get()) m->canControl = true;
   };
   const OnCutShort release(*this, giveBack);
-  if (whileAttack == whileAtk::MeleeFwd) startRoutine(lunge());
+  if (whileAttack == whileAtk::MeleeFwd) startRoutine(holdFlag(*this, meleefwd, kLungeSeconds));
   if (static_cast<size_t>(c) < sound.attackComboVoice.size())
     playVoice(sound.attackComboVoice[static_cast<size_t>(c)]);
 
@@ -199,16 +199,6 @@ Routine AttackTriggerC::combo(std::vector<AnimationClip> AttackTriggerC::*chain)
   }
   isCasting = false;
   if (CharacterMotor* m = motor_.get()) m->canControl = true;
-}
-
-Routine AttackTriggerC::lunge() {
-  meleefwd = true;
-  // A lunge cut short (the player's object switched off mid-combo) must not glide the player
-  // forward for ever once it returns.
-  const auto stop = [this] { meleefwd = false; };
-  const OnCutShort release(*this, stop);
-  co_await Wait(kLungeSeconds);
-  meleefwd = false;
 }
 
 Routine AttackTriggerC::skill(int id) {
@@ -280,20 +270,10 @@ void AttackTriggerC::Flinch(Vec3 dir) {
   if (const CharacterStatus* s = status_.get())
     if (s->health > 0) playVoice(sound.hurtVoice);
   knock = dir;
-  startRoutine(knockBack());
+  startRoutine(holdFlag(*this, flinch, kKnockSeconds));
   if (!useMecanim && !hurt.empty())
     if (GameObject* model = mainModel.get())
       if (auto* legacy = model->getComponent<Animation>()) legacy->playQueued(hurt.name, QueueMode::PlayNow);
-}
-
-Routine AttackTriggerC::knockBack() {
-  flinch = true;
-  // As for the lunge: a knock-back cut short neither slides the player on nor keeps it from
-  // attacking.
-  const auto stop = [this] { flinch = false; };
-  const OnCutShort release(*this, stop);
-  co_await Wait(kKnockSeconds);
-  flinch = false;
 }
 
 void AttackTriggerC::WhileAttackSet(int watk) {

@@ -93,9 +93,7 @@ class AttackTriggerC : public Component {
 
  private:
   Routine combo(std::vector<AnimationClip> AttackTriggerC::*chain);
-  Routine lunge();
   Routine skill(int id);
-  Routine knockBack();
   void aim();
   void copyAttack();
   void setJoystickSpeed(Vec2 speed);

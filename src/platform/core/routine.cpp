@@ -65,6 +65,14 @@ OnCutShort::~OnCutShort() {
   if ((task_ && task_->cancelled) || std::uncaught_exceptions() > exceptions_) cleanup_();
 }
 
+Routine holdFlag(const Component& owner, bool& flag, double seconds) {
+  flag = true;
+  const auto lower = [&flag] { flag = false; };
+  const OnCutShort release(owner, lower);
+  co_await Wait(seconds);
+  flag = false;
+}
+
 void NextFrame::await_suspend(Routine::Handle h) const { suspendOn(h, Wake::Kind::NextFrame, 0); }
 
 void Until::await_suspend(Routine::Handle h) {

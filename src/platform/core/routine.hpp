@@ -138,6 +138,13 @@ class OnCutShort {
   int exceptions_;  // uncaught exceptions when made: more at destruction means unwinding
 };
 
+// Holds `flag` true for `seconds` of scaled game time, and false again when the routine ends or
+// is cut short, so that a knock-back or a lunge cut short does not go on for ever once its
+// owner comes back. `flag` is a member of `owner`, the component that starts the routine:
+//
+//   startRoutine(holdFlag(*this, flinch, 0.2));
+Routine holdFlag(const Component& owner, bool& flag, double seconds);
+
 // Resumes on the first later frame on which the condition holds.
 class Until {
  public:

@@ -42,6 +42,7 @@ class Sequence : public Component {
   }
   int calls = 0;
   void ping() { ++calls; }
+  bool held = false;  // raised by holdFlag
 
   // A guarded one-second step, as the finisher guards its slow motion.
   int cleanups = 0;
@@ -231,6 +232,33 @@ TEST(Routines, ARoutineCutShortRunsItsCleanup) {
     EXPECT_EQ(cleanups, c.cut == Cut::None || c.cut == Cut::Throw ? 0 : 1);
     EXPECT_EQ(capture.lines().size(), c.cut == Cut::Throw ? 1u : 0u);
     EXPECT_EQ(world.routines().runningCount(), 0u);
+  }
+}
+
+TEST(Routines, AHeldFlagFallsWhenItsTimeIsOverOrTheRoutineIsCutShort) {
+  enum class Cut { None, Stop, Deactivate };
+  struct Case {
+    Cut cut;
+    const char* name;
+  };
+  for (const Case& c : {Case{Cut::None, "runs to its end"}, Case{Cut::Stop, "stopped"},
+                        Case{Cut::Deactivate, "object deactivated"}}) {
+    SCOPED_TRACE(c.name);
+    World world;
+    GameObject& o = world.createObject("S");
+    auto& s = o.addComponent<Sequence>();
+    world.step(kDt);
+    const uint32_t id = s.startRoutine(holdFlag(s, s.held, 0.5));
+    EXPECT_TRUE(s.held) << "raised at once";
+    for (int i = 0; i < 3; ++i) world.step(kDt);
+    EXPECT_TRUE(s.held) << "still within its half second";
+    if (c.cut == Cut::Stop) s.stopRoutine(id);
+    if (c.cut == Cut::Deactivate) o.setActive(false);
+    EXPECT_EQ(s.held, c.cut == Cut::None) << "a cut lowers it at once";
+    o.setActive(true);
+    for (int i = 0; i < 4; ++i) world.step(kDt);
+    EXPECT_FALSE(s.held) << "down after the half second, and it stays down on coming back";
+    EXPECT_FALSE(s.isRoutineRunning(id));
   }
 }
 
