@@ -7,6 +7,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/ui/text.hpp"
 #include "scripting/dogsactive.hpp"
+#include "story/show.hpp"
 
 namespace sd {
 
@@ -17,9 +18,7 @@ constexpr std::array<std::string_view, 8> kTitleCaseGangs = {
     "SpiderCollider",    "SpiderBoxCollider2", "IronBoxCollider1", "IronBoxCollider2",
     "WolveBoxCollider1", "WolveBoxCollider2",  "HulkBoxCollider1", "HulkBoxCollider2"};
 
-void show(const Handle<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
+using story::show;
 }  // namespace
 
 void DetectPlayer::start() { joyStickOff = world().findObjectOfType<dogsactive>(); }

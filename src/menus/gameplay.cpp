@@ -24,10 +24,7 @@ void enable(const Handle<Canvas>& c, bool on) {
   if (Canvas* canvas = c.get()) canvas->setEnabled(on);
 }
 
-template <class T>
-void show(const Handle<T>& h, bool on) {
-  story::show(h, on);
-}
+using story::show;
 
 void setText(const Handle<Text>& t, const char* s) {
   if (Text* x = t.get()) x->text = s;

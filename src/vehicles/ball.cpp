@@ -6,6 +6,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "scripting/dogsactive.hpp"
+#include "story/show.hpp"
 #include "vehicles/explosion.hpp"
 
 namespace sd {
@@ -18,9 +19,7 @@ constexpr double kBlastSeconds = 1;      // the blast effect shows this long
 constexpr double kWreckSeconds = 5;      // a wreck stays this long
 constexpr double kCarReturnPeriod = 10;  // knocked-out cars come back on these ticks
 
-void show(const Handle<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
+using story::show;
 void placeAt(const Handle<GameObject>& o, const Handle<GameObject>& at) {
   GameObject* g = o.get();
   GameObject* a = at.get();

@@ -4,15 +4,14 @@
 #include "platform/car/car_controller.hpp"
 #include "platform/car/car_controls.hpp"
 #include "platform/core/world.hpp"
+#include "story/show.hpp"
 
 namespace sd {
 
 namespace {
 constexpr double kSemiAutoDelay = 0.1;  // seconds: the player's car is registered by then
 
-void show(const Handle<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
+using story::show;
 }  // namespace
 
 void CarControlTypeFull::start() {

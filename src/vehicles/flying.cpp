@@ -7,6 +7,7 @@
 #include "platform/ui/image.hpp"
 #include "player/attack_trigger.hpp"
 #include "scripting/dogsactive.hpp"
+#include "story/show.hpp"
 
 namespace sd {
 
@@ -16,13 +17,7 @@ constexpr float kClimbSpeed = 1;            // units per second
 constexpr float kGravityAfterLanding = 30;  // units per second squared
 constexpr int kFlyingPoseLayer = 1;
 
-void show(const Handle<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-template <class C>
-void show(const Handle<C>& c, bool on) {
-  if (C* x = c.get()) x->gameObject().setActive(on);
-}
+using story::show;
 }  // namespace
 
 GameObject* flying::player() {
