@@ -41,21 +41,19 @@ void flying::setPose(float weight) {
     animator->setLayerWeight(kFlyingPoseLayer, weight);
 }
 
-void flying::start() {
-  up = down = flying_status = false;
-  show(btn_up, false);
-  show(btn_down, false);
-  show(btn_flyin, true);
-  show(btn_flyout, false);
+void flying::setFlying(bool air) {
+  flying_status = air;
+  up = down = false;
+  show(btn_up, air);
+  show(btn_down, air);
+  show(btn_flyout, air);
+  show(btn_flyin, !air);
 }
 
+void flying::start() { setFlying(false); }
+
 void flying::flyingin() {
-  flying_status = true;
-  up = down = false;
-  show(btn_up, true);
-  show(btn_down, true);
-  show(btn_flyout, true);
-  show(btn_flyin, false);
+  setFlying(true);
   setPose(1);
   player();
   if (CharacterMotor* motor = motor_.get()) {
@@ -66,12 +64,7 @@ void flying::flyingin() {
 }
 
 void flying::flyingout() {
-  flying_status = false;
-  up = down = false;
-  show(btn_up, false);
-  show(btn_down, false);
-  show(btn_flyout, false);
-  show(btn_flyin, true);
+  setFlying(false);
   setPose(0);
   player();
   if (CharacterMotor* motor = motor_.get()) {

@@ -38,6 +38,8 @@ class flying : public Component {
   // motor are looked up again when another player object becomes the active one.
   GameObject* player();
   void setPose(float weight);
+  // The state and its buttons: up, down and out in the air; in on the ground.
+  void setFlying(bool air);
 
   Handle<dogsactive> roots_;
   Handle<GameObject> player_;
