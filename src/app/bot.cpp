@@ -651,14 +651,18 @@ std::string Bot::doingWhat() const {
 
 void Bot::progress() { lastProgress_ = unscaledTime(); }
 
-void Bot::beginLevel(int level) {
-  phase_ = level == kFreeRoam ? Phase::FreeRoam : Phase::Level;
+void Bot::startRecord(int level) {
   current_ = {};
   current_.level = level;
   current_.coinsBefore = coins();
   levelStartFrame_ = static_cast<int64_t>(world_.time().frameCount);
   levelStartTime_ = gameTime();
   levelStartWall_ = std::chrono::steady_clock::now();
+}
+
+void Bot::beginLevel(int level) {
+  phase_ = level == kFreeRoam ? Phase::FreeRoam : Phase::Level;
+  startRecord(level);
   successShown_ = gameOverShown_ = false;
   freeRoamStart_ = -1;
   lastTarget_ = {};
@@ -698,14 +702,7 @@ void Bot::endLevel(bool success, const std::string& why) {
 }
 
 void Bot::fail(const std::string& why) {
-  if (phase_ == Phase::Menus) {
-    current_ = {};
-    current_.level = wantedLevel_;
-    current_.coinsBefore = coins();
-    levelStartFrame_ = static_cast<int64_t>(world_.time().frameCount);
-    levelStartTime_ = gameTime();
-    levelStartWall_ = std::chrono::steady_clock::now();
-  }
+  if (phase_ == Phase::Menus) startRecord(wantedLevel_);  // failed on the way to the level
   endLevel(false, why);
 }
 

@@ -103,6 +103,8 @@ class Bot {
   void tap(Key key);
   void click(const GameObject& button);
   void progress();
+  // A fresh line for `level`, counted from now: frames, game and wall time, coins.
+  void startRecord(int level);
   void beginLevel(int level);
   void endLevel(bool success, const std::string& why);
   void fail(const std::string& why);
