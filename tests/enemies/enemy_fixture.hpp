@@ -17,6 +17,7 @@
 #include "platform/physics/physics.hpp"
 #include "player/character_status.hpp"
 #include "player/projectile_status.hpp"
+#include "support/live_copies.hpp"
 
 namespace sd::test {
 
@@ -70,12 +71,7 @@ struct EnemyWorld {
   }
 
   // Live copies of the template `name`.
-  int copiesOf(const std::string& name) const {
-    int n = 0;
-    for (const auto& o : world.objects())
-      if (!o->destroyed() && o->name == name + "(Clone)") ++n;
-    return n;
-  }
+  int copiesOf(const std::string& name) const { return test::liveCopies(world, name); }
 
   World world;
   Physics& physics;

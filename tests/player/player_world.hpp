@@ -20,6 +20,7 @@
 #include "player/character_status.hpp"
 #include "player/player_input_controller.hpp"
 #include "player/projectile_status.hpp"
+#include "support/live_copies.hpp"
 
 namespace sd::test {
 
@@ -97,12 +98,7 @@ struct PlayerWorld {
     step();
   }
   Vec3 position() const { return player->transform().position(); }
-  int hits() const {
-    int n = 0;
-    for (const auto& o : world.objects())
-      if (!o->destroyed() && o->name == "Hit(Clone)") ++n;
-    return n;
-  }
+  int hits() const { return test::liveCopies(world, "Hit"); }
 
   World world;
   Physics& physics;

@@ -3,6 +3,7 @@
 #include "vehicles/ball.hpp"
 
 #include "platform/physics/rigidbody.hpp"
+#include "support/live_copies.hpp"
 #include "vehicle_fixture.hpp"
 
 namespace sd::test {
@@ -30,12 +31,7 @@ struct BallWorld : VehicleWorld {
     c.addComponent<BoxCollider>().size = {2, 1.5f, 4};
     return c;
   }
-  int copies(const std::string& name) const {
-    int n = 0;
-    for (const auto& o : world.objects())
-      if (!o->destroyed() && o->name == name + "(Clone)") ++n;
-    return n;
-  }
+  int copies(const std::string& name) const { return test::liveCopies(world, name); }
   // Hits `c` as the physics would report it.
   void hit(GameObject& c) {
     Collision collision;

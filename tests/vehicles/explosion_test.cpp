@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/character_figures.hpp"
 #include "player/character_status.hpp"
+#include "support/live_copies.hpp"
 #include "vehicle_fixture.hpp"
 
 namespace sd::test {
@@ -51,12 +52,7 @@ struct BlastWorld : VehicleWorld {
     }
     return o;
   }
-  int copies(const std::string& name) const {
-    int n = 0;
-    for (const auto& o : world.objects())
-      if (!o->destroyed() && o->name == name + "(Clone)") ++n;
-    return n;
-  }
+  int copies(const std::string& name) const { return test::liveCopies(world, name); }
   GameObject *player, *ballObject;
   ExplosionScript* explosion;
   AIsetC* brain = nullptr;
