@@ -345,6 +345,11 @@ void PhysicsSpace::step(float dt, std::vector<ContactEvent>& events) {
       b->spinBefore = toVec(b->body->getAngularVelocity());
     }
     world_->stepSimulation(dt, 0, dt);
+  } else {
+    // Bullet refits the boxes of bodies only while it steps; a ray still has to find a
+    // kinematic body where a script put it.
+    for (const auto& b : bodies_)
+      if (b->kinematic && b->body->isInWorld()) world_->updateSingleAabb(b->body.get());
   }
   for (const auto& b : bodies_)
     if (simulate || b->kinematic) writeBack(*b);

@@ -166,6 +166,28 @@ TEST(Raycast, FindsMoversWhereTheyWentWhileNoBodyWasSimulated) {
   EXPECT_EQ(below({15, 5, 0}), "nothing");
 }
 
+// Bullet refits a body's box only when it steps, which it does only while some body is
+// simulated: a ray still finds a kinematic body where a script or its own move put it.
+TEST(Raycast, FindsAKinematicBodyWhereItWentWhileNoBodyWasSimulated) {
+  PhysicsWorld w;
+  GameObject& lift = w.box("Lift", {0, 1, 0}, {1, 1, 1});
+  auto& body = lift.addComponent<Rigidbody>();
+  body.isKinematic = true;
+  w.step();
+  auto below = [&](float x) {
+    auto hit = w.physics.raycast({x, 5, 0}, {0, -1, 0}, 10, kAllLayers);
+    return hit ? hit->gameObject->name : std::string("nothing");
+  };
+  lift.transform().setPosition({10, 1, 0});
+  w.step();
+  EXPECT_EQ(below(10), "Lift");
+  EXPECT_EQ(below(0), "nothing");
+  body.movePosition({20, 1, 0});
+  w.step();
+  EXPECT_EQ(below(20), "Lift");
+  EXPECT_EQ(below(10), "nothing");
+}
+
 TEST(Raycast, HitsEachShapeAtItsSurface) {
   // Rays at a height of 0.2 towards shapes centred 5 m away.
   const struct {
