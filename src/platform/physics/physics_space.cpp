@@ -141,8 +141,9 @@ void PhysicsSpace::makeObject(ColliderRecord& r) {
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   o.setWorldTransform(objectTransform(r));
-  // Only movers near bodies need Bullet to refresh their boxes while it steps.
-  o.forceActivationState(r.motion == Motion::Static || r.trigger ? ISLAND_SLEEPING : ACTIVE_TAG);
+  // Bullet refreshes the boxes of its active objects at every step; ours only wake where a body
+  // can reach them (wakeMoversInReach).
+  o.forceActivationState(ISLAND_SLEEPING);
   if (r.trigger)
     world_->addCollisionObject(&o, kTriggerGroup, 0);
   else
@@ -154,14 +155,16 @@ void PhysicsSpace::makeObject(ColliderRecord& r) {
 void PhysicsSpace::placeObject(ColliderRecord& r) {
   r.object->setWorldTransform(objectTransform(r));
   if (r.fat.contains(r.shape.bounds())) return;
-  if (dynamicBodies_ == 0 && r.motion != Motion::Static) {
-    if (!r.boxStale) {
-      r.boxStale = true;
-      staleBoxes_.push_back(static_cast<uint32_t>(&r - records_.data()));
-    }
+  // At once where a body may touch it: near one at the last step, or come since. Elsewhere the
+  // box waits for a ray or for a body to come near.
+  if (r.motion == Motion::Static || (dynamicBodies_ > 0 && (r.awake || r.reachedStep == reachStep_))) {
+    fitBox(r);
     return;
   }
-  fitBox(r);
+  if (!r.boxStale) {
+    r.boxStale = true;
+    staleBoxes_.push_back(static_cast<uint32_t>(&r - records_.data()));
+  }
 }
 
 void PhysicsSpace::fitBox(ColliderRecord& r) {
@@ -179,7 +182,68 @@ void PhysicsSpace::flushBoxes() {
   staleBoxes_.clear();
 }
 
+void PhysicsSpace::wakeMoversInReach(float dt) {
+  ++reachStep_;
+  // Bullet pairs the boxes of a body (where it stands and where it would be after dt, widened
+  // by its contact and tree margins, well under kReachSlack) with the boxes of movers, which
+  // reach up to twice kFatMargin past their shapes. A body's box lies within the sphere about
+  // its centre of mass that holds it in any rotation, so the cube around that sphere's sweep,
+  // widened by those margins, holds every box a mover could pair with it by; a query sphere
+  // about the cube finds every mover whose shape touches that.
+  constexpr float kReachSlack = 0.2f;
+  for (const auto& b : bodies_) {
+    const btRigidBody& body = *b->body;
+    if (b->kinematic || !body.isInWorld() || b->solids.empty()) continue;
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    const Vec3 centre = toVec(body.getCenterOfMassPosition());
+    const float size = (centre - toVec((lo + hi) * 0.5f)).length() + toVec((hi - lo) * 0.5f).length();
+    const Vec3 sweep = toVec(body.getLinearVelocity() +
+                             (body.getGravity() + body.getTotalForce() * body.getInvMass()) * dt) *
+                       dt;
+    const float half = size + 0.5f * sweep.length() + 2 * kFatMargin + kReachSlack;
+    if (!std::isfinite(half)) continue;  // a body thrown beyond the numbers pairs with nothing we can find
+    auto wake = [&](const GridHit& h) {
+      const uint32_t slot = h.owner->slot_;
+      ColliderRecord& r = records_[slot];
+      if (!r.object || r.reachedStep == reachStep_) return;  // a body's solid, or found already
+      r.reachedStep = reachStep_;
+      r.boxStale = false;
+      if (!r.awake) {
+        r.awake = true;
+        r.object->forceActivationState(ACTIVE_TAG);
+        awakeMovers_.push_back(slot);
+        fitBox(r);  // (see below: the box Bullet holds may not be `fat`)
+      } else if (!r.fat.contains(r.shape.bounds())) {
+        fitBox(r);
+      }
+    };
+    solids_.query(centre + sweep * 0.5f, half * std::sqrt(3.0f),
+                  GridFilter{physics_.collisionMask(body.getUserIndex2()), nullptr, true}, wake);
+  }
+  // Bullet refits an active object's box to its shape at each step, and a box it did not
+  // refit in a step moves to its tree of resting objects as last refitted: the box of a mover
+  // that goes to sleep is set once more, or the tree would keep its shape's box of the last
+  // step, not `fat` about where it is now.
+  //
+  // A mover that goes to sleep keeps no contact points: the body it left was awake in this
+  // step (an active mover's contact wakes a body), so Bullet tests their pair once more now.
+  std::erase_if(awakeMovers_, [this](uint32_t slot) {
+    ColliderRecord& r = records_[slot];
+    if (r.reachedStep == reachStep_) return false;
+    r.awake = false;
+    r.object->forceActivationState(ISLAND_SLEEPING);
+    r.boxStale = false;
+    fitBox(r);
+    return true;
+  });
+}
+
 void PhysicsSpace::dropObject(ColliderRecord& r) {
+  if (r.awake) {
+    r.awake = false;
+    std::erase(awakeMovers_, static_cast<uint32_t>(&r - records_.data()));
+  }
   world_->removeCollisionObject(r.object.get());
   r.object.reset();
 }
@@ -195,6 +259,7 @@ void PhysicsSpace::addCollider(Collider& c, uint32_t serial) {
   r.layer = c.gameObject().layer;
   r.tag = c.gameObject().tag;
   r.motion = r.controller || c.moved_ ? Motion::Moving : Motion::Static;
+  r.reachedStep = reachStep_;  // unknown until the next step: as if a body were near
   r.placementVersion = c.transform().placementVersion() + 1;  // forces the first read
   r.position = Vec3{NAN, NAN, NAN};
   r.parent = c.transform().parent();
@@ -284,7 +349,6 @@ void PhysicsSpace::syncCollider(uint32_t slot) {
     if (r.object) {
       r.object->setCollisionFlags((r.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                   btCollisionObject::CF_KINEMATIC_OBJECT);
-      if (!r.trigger) r.object->forceActivationState(ACTIVE_TAG);
     }
   }
   std::unique_ptr<btCollisionShape> old;
@@ -330,16 +394,24 @@ void PhysicsSpace::step(float dt, std::vector<ContactEvent>& events) {
     else
       syncCollider(slot);
   }
-  // Colliders that came and went leave entries behind; without a flush they would pile up.
-  if (staleBoxes_.size() > records_.size())
-    std::erase_if(staleBoxes_, [this](uint32_t slot) { return !records_[slot].boxStale; });
+  // Boxes fitted since they went stale, by a step or by a collider that came and went, leave
+  // entries behind, a box stale again a second one: without a ray cast they would pile up.
+  if (staleBoxes_.size() > records_.size()) {
+    std::erase_if(staleBoxes_, [this](uint32_t slot) {
+      ColliderRecord& r = records_[slot];
+      const bool keep = r.boxStale;
+      r.boxStale = false;  // until all are seen, so that a second entry goes
+      return !keep;
+    });
+    for (uint32_t slot : staleBoxes_) records_[slot].boxStale = true;
+  }
   for (size_t i = bodies_.size(); i-- > 0;)
     if (bodies_[i]->owner->destroyed()) removeBodyRecord(i);
   for (const auto& b : bodies_) syncBody(*b);
 
   const bool simulate = dynamicBodies_ > 0;
   if (simulate) {
-    flushBoxes();
+    wakeMoversInReach(dt);
     for (const auto& b : bodies_) {
       b->velocityBefore = toVec(b->body->getLinearVelocity());
       b->spinBefore = toVec(b->body->getAngularVelocity());

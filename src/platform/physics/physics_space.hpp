@@ -6,6 +6,13 @@
 // Bullet simulates the bodies and reports their collisions, and its broadphase answers ray
 // casts. Overlap queries, trigger contacts and character controllers run on the space's own
 // index with exact shape tests, which a crowd of controllers needs to stay cheap.
+//
+// Bullet pairs a mover (a controller or a collider moved by script) only with bodies, so a
+// mover's box in Bullet's tree matters to a step only when a body could reach it in that step:
+// before each simulated step the movers within reach of a body get their boxes brought up to
+// date and are active in Bullet, and keep their boxes up to date until a step finds them out of
+// reach; the others keep stale boxes and sleep there, so that Bullet's step neither refreshes
+// nor pairs them. A ray cast brings every stale box up to date first.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -48,8 +55,10 @@ struct ColliderRecord {
   Quat bodyLocalRotation;
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btCollisionObject> object;  // every collider that is not a body's solid
-  Aabb fat;               // the box the broadphase holds, wider than the shape so small moves cost nothing
-  bool boxStale = false;  // the shape left `fat` while nothing simulated: in staleBoxes_
+  Aabb fat;                  // the box the broadphase holds, wider than the shape so small moves cost nothing
+  bool boxStale = false;     // the shape left `fat` and Bullet's tree was not told: in staleBoxes_
+  bool awake = false;        // active in Bullet, as a body could reach it at the last step: in awakeMovers_
+  uint32_t reachedStep = 0;  // the last step that found a body could reach it, or before which it came
 };
 
 struct BodyRecord {
@@ -133,8 +142,11 @@ class PhysicsSpace {
   void syncCollider(uint32_t slot);
   void placeObject(ColliderRecord& r);
   void fitBox(ColliderRecord& r);
-  // Brings Bullet's boxes of the movers up to date before Bullet is asked anything.
+  // Brings Bullet's boxes of the movers up to date before a ray is cast through its tree.
   void flushBoxes();
+  // Before a simulated step of dt: the movers some body could reach get their boxes and wake
+  // in Bullet, the rest sleep there.
+  void wakeMoversInReach(float dt);
   void makeObject(ColliderRecord& r);
   void dropObject(ColliderRecord& r);
   void updateIndex(uint32_t slot);
@@ -172,9 +184,11 @@ class PhysicsSpace {
   std::vector<ColliderRecord> records_;  // by slot
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> triggerSlots_;
-  // Movers whose broadphase box is out of date. While no body is simulated Bullet's tree
-  // serves only ray casts, so a crowd of controllers updates it only before one.
+  // Movers whose broadphase box is out of date (an entry whose record is no longer stale is
+  // skipped; a slot may appear twice).
   std::vector<uint32_t> staleBoxes_;
+  std::vector<uint32_t> awakeMovers_;                // the movers that are active in Bullet, once each
+  uint32_t reachStep_ = 0;                           // counts the simulated steps
   std::vector<std::unique_ptr<BodyRecord>> bodies_;  // in the order they came
   int dynamicBodies_ = 0;
   uint32_t nextSerial_ = 1;

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
+#include <utility>
 
 #include "physics_fixture.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "platform/physics/joint.hpp"
+#include "platform/physics/physics_space.hpp"
+#include "platform/physics/space_common.hpp"
 
 namespace sd::test {
 namespace {
@@ -90,6 +96,307 @@ TEST(Overlap, FilteredByTagFindsWhatABruteForceScanFinds) {
   }
 }
 
+using NamePair = std::pair<std::string, std::string>;
+NamePair pairOf(const std::string& a, const std::string& b) {
+  return a < b ? NamePair{a, b} : NamePair{b, a};
+}
+
+// Keeps the trigger pairs its object is in, as the events tell them.
+class TriggerPairs : public Component {
+ public:
+  explicit TriggerPairs(std::set<NamePair>* pairs) : pairs_(pairs) {}
+  void onTriggerEnter(Collider& other) override {
+    pairs_->insert(pairOf(gameObject().name, other.gameObject().name));
+  }
+  void onTriggerExit(Collider& other) override {
+    pairs_->erase(pairOf(gameObject().name, other.gameObject().name));
+  }
+
+ private:
+  std::set<NamePair>* pairs_;
+};
+
+WorldShape grownBy(WorldShape s, float d) {
+  if (s.kind == ShapeKind::Box)
+    s.halfExtents = {std::max(s.halfExtents.x + d, 1e-3f), std::max(s.halfExtents.y + d, 1e-3f),
+                     std::max(s.halfExtents.z + d, 1e-3f)};
+  else
+    s.radius = std::max(s.radius + d, 1e-3f);
+  return s;
+}
+
+// Bullet's boxes of the movers are kept up to date only near bodies, against a scan of every
+// collider: a crowd of controllers, colliders that scripts move or teleport, triggers, a
+// kinematic body and thrown two-part bodies (a torso and a head on a cone-twist joint) come,
+// move and go at random, and scripts teleport colliders into bodies that sleep (which only a
+// mover awake in Bullet can wake). After each step every overlap query, ray cast and trigger pair is
+// what the scan gives, and Bullet's contacts of the step (its manifolds, which collision events
+// are made of) hold every pair of a body and another collider whose shapes overlapped clearly
+// when the step began, and none whose shapes lay clearly apart.
+TEST(Physics, BodiesAmongMoversMeetWhatABruteForceScanFinds) {
+  PhysicsWorld w;
+  std::mt19937 random(23);
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+  // The crowd keeps to the half x < 0, where bodies are thrown; in the other half bodies dropped
+  // at the start come to rest and sleep, and only a script's teleport reaches them.
+  auto somewhere = [&](float y) { return Vec3{uniform(-16, 0), y, uniform(-16, 16)}; };
+  enum class Kind { Solid, Trigger, Controller, Kinematic, Part };
+  struct Thing {
+    GameObject* object;
+    Collider* collider;
+    Kind kind;
+    GameObject* group;  // the object whose destruction takes this one: a thrown body's root
+    bool moving;        // moved since it came: only then does a trigger meet what stands still
+  };
+  std::vector<Thing> live;
+  std::set<NamePair> triggerPairs;
+  int made = 0;
+  // Fields are set before the collider comes to life, so that what is placed stands still.
+  auto add = [&](Kind kind, Vec3 at, GameObject* parent = nullptr) -> GameObject& {
+    GameObject& o = w.world.createObject("c" + std::to_string(made++));
+    o.setActive(false);
+    if (parent) o.transform().setParent(&parent->transform(), false);
+    o.transform().setPosition(at);
+    Collider* c = nullptr;
+    if (kind == Kind::Controller) {
+      c = &o.addComponent<CharacterController>();
+    } else if (uniform(0, 1) < 0.4f && kind != Kind::Part) {
+      auto& sphere = o.addComponent<SphereCollider>();
+      sphere.radius = uniform(0.2f, 1.5f);
+      c = &sphere;
+    } else {
+      auto& box = o.addComponent<BoxCollider>();
+      box.size = kind == Kind::Part ? Vec3{0.4f, 0.6f, 0.25f}
+                                    : Vec3{uniform(0.3f, 3), uniform(0.3f, 2), uniform(0.3f, 3)};
+      c = &box;
+    }
+    c->isTrigger = kind == Kind::Trigger;
+    if (kind == Kind::Kinematic) o.addComponent<Rigidbody>().isKinematic = true;
+    o.addComponent<TriggerPairs>(&triggerPairs);
+    o.setActive(true);
+    live.push_back({&o, c, kind, parent ? parent : &o, kind == Kind::Controller || kind == Kind::Kinematic});
+    return o;
+  };
+  auto throwBody = [&](Vec3 from, Vec3 velocity) {
+    GameObject& root = w.world.createObject("thrown" + std::to_string(made++));
+    GameObject& torso = add(Kind::Part, from, &root);
+    GameObject& head = add(Kind::Part, from + Vec3{0, 0.45f, 0}, &root);
+    head.transform().setLocalScale(Vec3::one() * 0.6f);
+    for (GameObject* part : {&torso, &head}) {
+      auto& body = part->addComponent<Rigidbody>();
+      body.mass = part == &torso ? 15.0f : 4.0f;
+      body.setVelocity(velocity);
+      body.setAngularVelocity({uniform(-6, 6), uniform(-6, 6), uniform(-6, 6)});
+    }
+    auto& joint = head.addComponent<ConeTwistJoint>();
+    joint.connectedBody = torso.getComponent<Rigidbody>();
+    joint.anchor = {0, -0.2f, 0};
+    joint.axis = {0, 1, 0};
+    joint.swingLimit = joint.twistLimit = 30;
+  };
+  auto destroy = [&](GameObject* group) {
+    w.world.destroy(*group);
+    std::erase_if(live, [&](const Thing& t) { return t.group == group; });
+    std::erase_if(triggerPairs, [&](const NamePair& p) {
+      auto gone = [&](const std::string& n) {
+        return n != "Floor" &&
+               std::none_of(live.begin(), live.end(), [&](const Thing& t) { return t.object->name == n; });
+      };
+      return gone(p.first) || gone(p.second);
+    });
+  };
+  auto pick = [&]() -> Thing& {
+    return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(random)];
+  };
+  auto body = [](const Thing& t) { return t.kind == Kind::Part; };
+  auto solid = [](const Thing& t) { return t.kind != Kind::Trigger; };
+
+  GameObject& floor = w.world.createObject("Floor");
+  floor.setActive(false);
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.addComponent<BoxCollider>().size = {60, 1, 60};
+  floor.setActive(true);
+  for (int i = 0; i < 15; ++i) add(Kind::Controller, somewhere(1.05f));
+  add(Kind::Kinematic, somewhere(0.5f));
+  for (int i = 0; i < 8; ++i)
+    throwBody({uniform(4, 16), 0.5f, -14 + 4.0f * static_cast<float>(i)}, {uniform(-1, 1), 0, 0});
+
+  std::vector<Collider*> found;
+  std::vector<RaycastHit> hits;
+  int touchedPairs = 0, bodyContacts = 0, thrown = 0, pokes = 0;
+  auto asleep = [](const Thing& t) {
+    const btRigidBody* b = t.object->getComponent<Rigidbody>()->bulletBody();
+    return b && !b->isActive();
+  };
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame % 40 == 0 && frame < 400) {
+      const Vec3 from{-18, uniform(1, 4), uniform(-14, 14)};
+      throwBody(from, (somewhere(0.5f) - from).normalized() * uniform(4, 16));
+      ++thrown;
+    }
+    for (Thing& t : live)
+      if (t.kind == Kind::Controller)
+        static_cast<CharacterController*>(t.collider)
+            ->move({uniform(-0.3f, 0.3f), -0.2f, uniform(-0.3f, 0.3f)});
+    for (int change = 0; change < 6; ++change) {
+      const float what = uniform(0, 1);
+      if (what < 0.2f) {
+        add(what < 0.08f   ? Kind::Trigger
+            : what < 0.14f ? Kind::Solid
+                           : Kind::Controller,
+            somewhere(uniform(0.5f, 2)));
+        continue;
+      }
+      Thing& t = pick();
+      if (what < 0.3f && !body(t) && t.kind != Kind::Controller) {  // into a sleeping body
+        std::vector<const Thing*> sleepers;
+        for (const Thing& b : live)
+          if (body(b) && asleep(b)) sleepers.push_back(&b);
+        if (sleepers.empty()) continue;
+        const Thing& b = *sleepers[std::uniform_int_distribution<size_t>(0, sleepers.size() - 1)(random)];
+        t.object->transform().setPosition(b.object->transform().position() +
+                                          Vec3{uniform(-0.3f, 0.3f), 0.2f, uniform(-0.3f, 0.3f)});
+        t.moving = true;
+        ++pokes;
+      } else if (what < 0.7f && !body(t)) {  // a script's move, now and then a teleport across the scene
+        const Vec3 step = what < 0.65f ? Vec3{uniform(-2, 2), 0, uniform(-2, 2)}
+                                       : somewhere(0) - t.object->transform().position();
+        if (t.kind == Kind::Controller)
+          static_cast<CharacterController*>(t.collider)->move(step);
+        else
+          t.object->transform().setPosition(t.object->transform().position() + step);
+        t.moving = true;
+      } else if (what > 0.9f && (!body(t) || what > 0.99f)) {  // thrown bodies stay longer
+        destroy(t.group);
+      }
+    }
+
+    // What Bullet's step must find: the shapes where they stand before it.
+    std::set<NamePair> mustTouch, mustNotTouch;
+    for (const Thing& b : live) {
+      if (!body(b)) continue;
+      const WorldShape bs = b.collider->worldShape();
+      auto judge = [&](const std::string& other, const WorldShape& os) {
+        if (overlap(grownBy(bs, -0.03f), grownBy(os, -0.03f)))
+          mustTouch.insert(pairOf(b.object->name, other));
+        if (!overlap(grownBy(bs, 0.05f), grownBy(os, 0.05f)))
+          mustNotTouch.insert(pairOf(b.object->name, other));
+      };
+      judge("Floor", floor.getComponent<Collider>()->worldShape());
+      for (const Thing& o : live)
+        if (&o != &b && solid(o) && o.group != b.group) judge(o.object->name, o.collider->worldShape());
+    }
+
+    w.step();
+
+    std::set<NamePair> touching;
+    btDispatcher& dispatcher = *w.physics.spaceFor(*floor.scene()).dynamics().getDispatcher();
+    auto nameOf = [](const btCollisionObject* o) -> const std::string& {
+      if (o->getUserIndex() == space::kBodyTag)
+        return static_cast<const BodyRecord*>(o->getUserPointer())->owner->gameObject().name;
+      return static_cast<const Collider*>(o->getUserPointer())->gameObject().name;
+    };
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+      for (int k = 0; k < m.getNumContacts(); ++k)
+        if (m.getContactPoint(k).getDistance() <= 0.01f) {
+          touching.insert(pairOf(nameOf(m.getBody0()), nameOf(m.getBody1())));
+          break;
+        }
+    }
+    for (const NamePair& p : mustTouch) {
+      EXPECT_TRUE(touching.contains(p))
+          << "frame " << frame << ": " << p.first << " and " << p.second << " overlap";
+      if (p.first[0] == 'c' && p.second[0] == 'c') ++bodyContacts;
+    }
+    for (const NamePair& p : mustNotTouch)
+      EXPECT_FALSE(touching.contains(p))
+          << "frame " << frame << ": " << p.first << " and " << p.second << " lie apart";
+    touchedPairs += static_cast<int>(mustTouch.size());
+
+    std::set<NamePair> expectedTriggers;
+    for (const Thing& t : live) {
+      if (t.kind != Kind::Trigger) continue;
+      const WorldShape ts = t.collider->worldShape();
+      for (const Thing& o : live)
+        if (&o != &t && (t.moving || o.moving || body(o)) && overlap(ts, o.collider->worldShape()))
+          expectedTriggers.insert(pairOf(t.object->name, o.object->name));
+      if (t.moving && overlap(ts, floor.getComponent<Collider>()->worldShape()))
+        expectedTriggers.insert(pairOf(t.object->name, "Floor"));
+    }
+    ASSERT_EQ(triggerPairs, expectedTriggers) << "frame " << frame;
+
+    for (int q = 0; q < 16; ++q) {
+      const bool triggers = uniform(0, 1) < 0.5f;
+      const Vec3 c = somewhere(uniform(0, 3));
+      const float r = uniform(0.3f, 6);
+      std::vector<std::string> expected;
+      for (const Thing& t : live)
+        if ((triggers || t.kind != Kind::Trigger) && overlapsSphere(t.collider->worldShape(), c, r))
+          expected.push_back(t.object->name);
+      if (overlapsSphere(floor.getComponent<Collider>()->worldShape(), c, r)) expected.push_back("Floor");
+      std::sort(expected.begin(), expected.end());
+      w.physics.overlapSphere(c, r, found, kAllLayers, triggers);
+      ASSERT_EQ(sortedNames(found), expected) << "frame " << frame << " query " << q;
+
+      // A ray that grazes a shape, or starts on its surface, may hit it or not, by rounding: a
+      // shape counts as crossed when the ray crosses it a millimetre thinner, and as missed
+      // when it misses it (and starts outside it) a millimetre thicker.
+      const Vec3 origin = somewhere(uniform(0.1f, 4));
+      const Vec3 dir = Vec3{uniform(-1, 1), uniform(-0.5f, 0.2f), uniform(-1, 1)}.normalized();
+      struct Crossing {
+        float from, to;  // where the ray meets the thicker and the thinner shape
+        bool sure;
+      };
+      std::map<std::string, Crossing> crossings;
+      auto cross = [&](const std::string& name, const WorldShape& s) {
+        float outer, inner;
+        Vec3 normal;
+        if (!raycast(grownBy(s, 1e-3f), origin, dir, 40, outer, normal)) {
+          if (overlapsSphere(grownBy(s, 1e-3f), origin, 0)) crossings[name] = {0, 40, false};
+          return;
+        }
+        const bool sure = raycast(grownBy(s, -1e-3f), origin, dir, 40, inner, normal);
+        crossings[name] = {outer, sure ? inner : 40.0f, sure};
+      };
+      for (const Thing& t : live)
+        if (triggers || t.kind != Kind::Trigger) cross(t.object->name, t.collider->worldShape());
+      cross("Floor", floor.getComponent<Collider>()->worldShape());
+      float firstSure = 40;
+      for (const auto& [name, c] : crossings)
+        if (c.sure) firstSure = std::min(firstSure, c.to);
+      const auto nearest = w.physics.raycast(origin, dir, 40, kAllLayers, triggers);
+      if (firstSure < 40) {
+        ASSERT_TRUE(nearest) << "frame " << frame << " ray " << q;
+      }
+      if (nearest) {
+        const auto c = crossings.find(nearest->gameObject->name);
+        ASSERT_NE(c, crossings.end())
+            << "frame " << frame << " ray " << q << " hits " << nearest->gameObject->name;
+        const float tolerance = 1e-4f * std::max(1.0f, nearest->distance);  // float rounding
+        EXPECT_GE(nearest->distance, c->second.from - tolerance) << "frame " << frame << " ray " << q;
+        EXPECT_LE(nearest->distance, firstSure + tolerance) << "frame " << frame << " ray " << q;
+      }
+      w.physics.raycastAll(origin, dir, hits, 40, kAllLayers, triggers);
+      std::set<std::string> all;
+      for (const RaycastHit& h : hits) {
+        all.insert(h.gameObject->name);
+        EXPECT_TRUE(crossings.contains(h.gameObject->name))
+            << "frame " << frame << " ray " << q << " hits " << h.gameObject->name;
+      }
+      for (const auto& [name, c] : crossings)
+        if (c.sure) {
+          EXPECT_TRUE(all.contains(name)) << "frame " << frame << " ray " << q << " misses " << name;
+        }
+    }
+  }
+  // The history is worth its time: bodies landed on the floor, hit controllers and each other.
+  EXPECT_EQ(thrown, 10);
+  EXPECT_GT(touchedPairs, 500);
+  EXPECT_GT(bodyContacts, 20);
+  EXPECT_GT(pokes, 10);
+}
+
 TEST(Raycast, KeepsOnlyTheWantedTags) {
   PhysicsWorld w;
   w.box("Crate", {2, 0, 0}, {1, 1, 1});
@@ -164,6 +471,34 @@ TEST(Raycast, FindsMoversWhereTheyWentWhileNoBodyWasSimulated) {
   cc.move({5, 0, 0});
   EXPECT_EQ(below({20, 5, 0}), "Hero") << "a controller's move is seen at once";
   EXPECT_EQ(below({15, 5, 0}), "nothing");
+}
+
+// A mover beside a body is active in Bullet, which then refits its box to its shape at every
+// step; when no body is near any more it sleeps there, and wakes when one comes back. A ray
+// finds it where it went, through each change, also by a move too short to leave its box.
+TEST(Raycast, FindsAMoverThatSleptAndWokeBesideABody) {
+  PhysicsWorld w;
+  w.floor();
+  CharacterController& cc = w.controller("Hero", {0, 1, 0});
+  GameObject& crate = w.box("Crate", {1.5f, 0.5f, 0}, {1, 1, 1});
+  crate.addComponent<Rigidbody>();
+  w.step(2);
+  auto below = [&](float z) {
+    auto hit = w.physics.raycast({0, 5, z}, {0, -1, 0}, 10, kAllLayers);
+    return hit ? hit->gameObject->name : std::string("nothing");
+  };
+  // Each move is short enough to stay within the box the broadphase was last given; the
+  // rays pass just beyond where the capsule reached before the move.
+  cc.move({0, 0, 0.1f});
+  crate.transform().setPosition({50, 0.5f, 0});
+  w.step();
+  EXPECT_EQ(below(0.56f), "Hero") << "asleep";
+  w.step();  // long enough for Bullet to take its box for one at rest
+  cc.move({0, 0, 0.1f});
+  crate.transform().setPosition({1.5f, 0.5f, 0.2f});
+  w.step();
+  cc.move({0, 0, 0.1f});
+  EXPECT_EQ(below(0.76f), "Hero") << "awake again";
 }
 
 // Bullet refits a body's box only when it steps, which it does only while some body is
