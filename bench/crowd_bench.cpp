@@ -1,9 +1,11 @@
 // The "crowd" workload: N fighters search for a target with an overlap sphere, walk into it
 // with character controllers that collide with the floor and with each other, and attack it with
 // short-lived trigger projectiles, while the player walks a circle through 50 trigger zones.
-// One fixed step of 1/60 s per frame; 60 warm-up frames, then 600 measured ones.
+// One fixed step of 1/60 s per frame; 60 warm-up frames, then 600 measured ones. With B > 0,
+// B crates rest at the far edge of the floor, out of everyone's way (as the city's parked cars
+// are): the same fight, in a space whose bodies are simulated.
 //
-//   crowd_bench N     prints: CROWD_RESULT n=N frames=600 us_per_frame=X zone_enters=E ...
+//   crowd_bench N [B]  prints: CROWD_RESULT n=N frames=600 us_per_frame=X zone_enters=E ...
 //
 // Its own main() (not Google Benchmark's): the workload is one long run with counters to
 // compare, not a loop of identical iterations.
@@ -19,6 +21,7 @@
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
 
 namespace {
 
@@ -164,7 +167,7 @@ class Fighter : public Component {
   bool canAttack_ = true;
 };
 
-void build(World& world, Physics& physics, int n) {
+void build(World& world, Physics& physics, int n, int bodies) {
   physics.ignoreLayerCollision(kPlayerLayer, kEnemyLayer);  // the player walks through the crowd
 
   GameObject& floor = world.createObject("Floor");
@@ -194,6 +197,13 @@ void build(World& world, Physics& physics, int n) {
     e.addComponent<Fighter>();
   }
 
+  for (int i = 0; i < bodies; ++i) {
+    GameObject& crate = world.createObject("Crate");
+    crate.transform().setPosition({190, 0.5f, static_cast<float>(i % 100) * 3 - 150});
+    crate.addComponent<BoxCollider>();
+    crate.addComponent<Rigidbody>();
+  }
+
   for (int k = 0; k < kZones; ++k) {
     const float a = 2 * kPi * static_cast<float>(k) / kZones;
     GameObject& z = world.createObject("Zone");
@@ -211,13 +221,14 @@ void build(World& world, Physics& physics, int n) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100;
-  if (n < 0) {
-    std::fprintf(stderr, "usage: crowd_bench N (N >= 0)\n");
+  const int bodies = argc > 2 ? std::atoi(argv[2]) : 0;
+  if (n < 0 || bodies < 0 || bodies > 100) {
+    std::fprintf(stderr, "usage: crowd_bench N [B] (N >= 0, 0 <= B <= 100)\n");
     return 2;
   }
   World world;
   Physics& physics = world.addSystem<Physics>(world);
-  build(world, physics, n);
+  build(world, physics, n, bodies);
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point start;
