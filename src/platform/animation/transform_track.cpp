@@ -23,7 +23,7 @@ void TransformTrack::lateUpdate() {
   const Animator* a = animator_.get();
   const bool on = a && a->isActiveAndEnabled() && !keys.empty();
   if (!on) {
-    playing_ = false;
+    playing_ = inState_ = false;
     return;
   }
   Transform& tr = transform();
@@ -32,8 +32,22 @@ void TransformTrack::lateUpdate() {
     startPosition_ = tr.localPosition();
     startRotation_ = tr.localRotation();
   }
-  const AnimatorStateInfo state = a->currentState();
-  const float t = state.valid ? state.normalizedTime * state.length : 0.0f;
+  const AnimatorStateInfo current = a->currentState();
+  // A few bytes hashed, and only for a track of one state: set from code after the track was
+  // added, the name is read where it is used.
+  if (!state.empty() && !current.isName(state)) {
+    // Leaving its state ends the move on its last key: a state left as its time runs out was last
+    // seen a frame short of it.
+    if (inState_) place(keys.back().t);
+    inState_ = false;
+    return;
+  }
+  inState_ = true;
+  place(current.valid ? current.normalizedTime * current.length : 0.0f);
+}
+
+void TransformTrack::place(float t) {
+  Transform& tr = transform();
   // The pair of keys around t; the ends hold.
   const auto after = std::upper_bound(keys.begin(), keys.end(), t,
                                       [](float time, const TransformKey& k) { return time < k.t; });
@@ -50,6 +64,7 @@ void TransformTrack::lateUpdate() {
 
 void TransformTrack::describe(Describer<TransformTrack>& d) {
   SD_FIELD(d, keys);
+  SD_FIELD(d, state);
   SD_FIELD(d, lookAt);
 }
 SD_REGISTER_COMPONENT(TransformTrack);

@@ -4,6 +4,12 @@
 // base layer has spent in its current state, and holds wherever it is while the animator is
 // disabled. The keys are offsets from where the object stood when its animator came on, so a
 // move plays from wherever the scene or the story has put the object.
+//
+// A track may belong to one state of the base layer: its keys then play only while the layer is
+// in that state, the object ends on the last key when the layer leaves it, and holds there in
+// the others; so a door can swing open in one state and shut in another, each by its own track
+// on the same object.
+#include <string>
 #include <vector>
 
 #include "platform/core/reflect.hpp"
@@ -24,6 +30,7 @@ class TransformTrack : public Component {
   static void describe(Describer<TransformTrack>& d);
 
   std::vector<TransformKey> keys;  // by rising time; before the first and after the last they hold
+  std::string state;               // the base layer's state the keys play in; empty: every state
   // While set, the object faces it instead of turning by the keys.
   Handle<GameObject> lookAt;
 
@@ -34,7 +41,10 @@ class TransformTrack : public Component {
 
  private:
   Handle<Animator> animator_;
+  void place(float t);  // the object where the keys put it `t` seconds in
+
   bool playing_ = false;  // the animator was on last frame
+  bool inState_ = false;  // the base layer was in `state` last frame
   Vec3 startPosition_;
   Quat startRotation_;
 };

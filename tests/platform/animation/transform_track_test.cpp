@@ -65,5 +65,43 @@ TEST_F(TransformTrackTest, WithATargetItKeepsFacingItInsteadOfTurning) {
   EXPECT_GT(dot(camera->transform().forward(), Vec3(0, 0, 1)), 0.999f);
 }
 
+// A door: one track swings it open in "Open", another shuts it in "Closing"; in "Closed" it holds.
+TEST_F(TransformTrackTest, ATrackOfOneStatePlaysOnlyInItAndTheObjectHoldsInTheOthers) {
+  addController("door", R"({"figure": false, "parameters": [{"name": "open", "type": "bool"}],
+    "layers": [{"name": "Base", "states": [{"name": "Closed"}, {"name": "Open"}, {"name": "Closing"}],
+      "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"parameter": "open", "mode": "if"}]},
+                      {"from": "Open", "to": "Closing", "conditions": [{"parameter": "open", "mode": "ifNot"}]},
+                      {"from": "Closing", "to": "Closed", "exitTime": 1.0}]}]})");
+  Animator& a = animator("door", "Door");
+  GameObject& door = a.gameObject();
+  door.transform().setRotation(Quat::euler(0, 30, 0));
+  auto swing = [&](const char* state, float from, float to) {
+    auto& t = door.addComponent<TransformTrack>();
+    t.state = state;
+    TransformKey k0, k1;
+    k0.rotation = {0, from, 0};
+    k1.t = 0.5f;
+    k1.rotation = {0, to, 0};
+    t.keys = {k0, k1};
+  };
+  swing("Open", 0, -90);
+  swing("Closing", -90, 0);
+  auto yaw = [&] { return angleBetween(door.transform().rotation(), Quat::euler(0, 30, 0)); };
+  frames(8);
+  EXPECT_LT(yaw(), 0.01f) << "closed: neither track moves it";
+  a.setBool("open", true);
+  frames(16);
+  EXPECT_NEAR(yaw(), 90, 0.5f) << "open, and held open";
+  a.setBool("open", false);
+  frames(2);
+  EXPECT_GT(yaw(), 45) << "shutting";
+  EXPECT_LT(yaw(), 89.5f) << "shutting";
+  frames(14);
+  ASSERT_TRUE(a.currentState().isName("Closed"));
+  EXPECT_LT(yaw(), 0.5f) << "shut, and it stays there";
+  frames(8);
+  EXPECT_LT(yaw(), 0.5f);
+}
+
 }  // namespace
 }  // namespace sd::test
