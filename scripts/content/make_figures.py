@@ -150,6 +150,20 @@ def clips():
     c["fright"] = cycle(0.5, 4, lambda p: dict(shoulderL=120, shoulderR=120, elbowL=100, elbowR=100,
                                                armOutL=30, armOutR=30, rootPitch=-10,
                                                rootY=0.03 * math.sin(2 * math.pi * p), headPitch=-15))
+    # Level 7's pick-up: down on the haunches, the right hand to the floor, and up again with
+    # the bags in it (the hand then reaches for what it carries).
+    crouch = dict(hipL=75, hipR=75, kneeL=115, kneeR=115, rootY=-0.42, spinePitch=35, headPitch=12,
+                  shoulderR=80, elbowR=10, armOutR=8, shoulderL=20, elbowL=40, armOutL=15)
+    c["pickAndStand"] = once(1.6, [(0, {}), (0.45, crouch), (0.75, dict(crouch, shoulderR=70, elbowR=20)),
+                                   (1.2, dict(hipL=15, hipR=15, kneeL=20, kneeR=20, rootY=-0.06, spinePitch=8,
+                                              shoulderR=10, elbowR=15, armOutR=14)),
+                                   (1.6, dict(elbowR=12, armOutR=12, armOutL=7, elbowL=8))])
+    # Hovering in flight: legs trailing together, arms out for balance, a slow bob.
+    c["fly"] = cycle(2.0, 8, lambda p: dict(
+        hipL=-6, hipR=4, kneeL=30 + 8 * math.sin(2 * math.pi * p), kneeR=40 - 8 * math.sin(2 * math.pi * p),
+        armOutL=40 + 6 * math.sin(2 * math.pi * p), armOutR=40 - 6 * math.sin(2 * math.pi * p),
+        elbowL=25, elbowR=25, shoulderL=15, shoulderR=15, rootPitch=8, headPitch=-6,
+        rootY=0.05 * math.sin(2 * math.pi * p)))
     return c
 
 

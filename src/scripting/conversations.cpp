@@ -29,8 +29,11 @@ void startFollowing(const Handle<GameObject>& walker) {
 
 Animator* UsefulFunctions::currentModelAnimator() const {
   GameObject* p = player.get();
-  auto* switcher = p ? p->getComponent<CharacterSwitch>() : nullptr;
-  if (!switcher) return nullptr;
+  if (!p) return nullptr;
+  auto* switcher = p->getComponent<CharacterSwitch>();
+  // A player that is one chosen character (the city's) has no switcher: its own model is the
+  // current one.
+  if (!switcher) return p->getComponentInChildren<Animator>(true);
   const int level = world().prefs().getInt(keys::Quest);
   if (level < 0 || static_cast<size_t>(level) >= activePlayerIndex.size()) return nullptr;
   GameObject* model = switcher->modelObject(activePlayerIndex[static_cast<size_t>(level)]);

@@ -279,7 +279,8 @@ class UsefulFunctions : public SceneDirector {
   // Conversations and the small scene-event sequences (conversations.cpp).
   Routine conversation(Conversations con);
   // The animator of the character model the level uses (entry `Quest` of activePlayerIndex in
-  // the player's switcher); null when there is none.
+  // the player's switcher, or the player's own model when it has no switcher); null when there
+  // is none.
   Animator* currentModelAnimator() const;
 
   void dropJoystickFinger();

@@ -63,11 +63,21 @@ def build(s, city):
     for index, (name, model, (atk, defence, matk, mdef, health, mana), (walk, sprint)) in enumerate(CHARACTERS):
         c = s.obj(f"Character{index}", root, tag="Player", active=False, position=(x, y, z),
                   rotation=(0, start.yaw, 0))
+        # Legacy clips walk and fight the figure; the animator beside them holds the story's
+        # poses (the pick-up) and the flying pose on its layer 1, and shows the legacy clips
+        # through its other states (content/animators/player.json).
         figure = s.obj("Model", c, components=[
             comp("CharacterModel", model=model),
             comp("Animation", playAutomatically=True, clip="idle",
                  clips=[{"name": n, "length": length, "loop": loop} for n, length, loop in CLIPS]),
+            comp("Animator", controller="player"),
             comp("JoystickEvent")])
+        # Where the right hand carries what it picked up: beside the hip, a little forward. The
+        # bags hang from it once bought (switched on by the buy button).
+        hold = s.obj("CarryPoint", c, position=(0.3, 0.82, 0.12))
+        s.obj("ShoppingBag", hold, active=False, position=(0, -0.22, 0), scale=(0.32, 0.36, 0.14),
+              components=[comp("MeshRenderer", shape="Box", color=[0.85, 0.2, 0.55, 1])])
+        s.add_component(figure, comp("Ikscript", animator=ref(figure), rightHandObj=ref(hold)))
         attack_point = s.obj("AttackPoint", c, position=(0, 1.2, 0.5))
         zoom = s.obj("ZoomPoint", c, position=(0.7, 1.5, 0))
         s.obj("rotateCamera", c, active=False, position=(0, 2, -5), rotation=(12, 0, 0), components=[comp("Camera")])

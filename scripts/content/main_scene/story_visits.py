@@ -154,12 +154,16 @@ def build(s, city):
             for z in (-1.35, 1.35):
                 s.obj("Tyre", car, position=(x, 0.34, z), rotation=(0, 0, 90), scale=(0.68, 0.12, 0.68),
                       components=[comp("MeshRenderer", shape="Cylinder", color=[0.1, 0.1, 0.12, 1])])
+    # Each purchase is picked up from the counter as the buying starts; from the first on, the
+    # player carries the bags (each character has its own, only the chosen one is seen).
+    bags = [o["id"] for o in s.objects if o["name"] == "ShoppingBag"]
     buy = s.obj("BuyButton", hud, active=False, components=[
         rect((220, 100), (200, 160)), comp("Image", color=[0.2, 0.8, 0.35, 1]),
-        # Each purchase is picked up from the counter as the buying starts.
         comp("Button", onClick=[{"target": ref(controller), "component": "UsefulFunctions", "method": "BuyBtn_Click"},
                                 {"target": ref(controller), "component": "UsefulFunctions", "method": "PickLagguage",
-                                 "argument": "shoppingBags"}])])
+                                 "argument": "shoppingBags"}] +
+             [{"target": ref(controller), "component": "UsefulFunctions", "method": "EnableObjects",
+               "argument": ref(bag)} for bag in bags])])
     s.obj("Label", buy, components=[rect((220, 100)), comp("Text", text="BUY", fontSize=40, alignment="MiddleCenter",
                                                            color=[0.05, 0.1, 0.05, 1])])
     buy_panel = panel(s, "BuyPanel", dialog, (600, 170), "PURCHASED!\nIt is all yours.", (0.1, 0.35, 0.2, 0.94),

@@ -56,9 +56,11 @@ const FigureClip* CharacterFigures::clipFor(const void* key, std::string_view na
   return clips_.emplace(key, library_.clipForStateName(name)).first->second;
 }
 
-FigurePose CharacterFigures::layerPose(const Animator& a, int layer) {
+FigurePose CharacterFigures::layerPose(const Animator& a, int layer, const FigurePose* legacy) {
   auto sample = [&](const AnimatorStateInfo& s) {
-    // A state shows its clip; a state without one, the clip its own name calls for.
+    // A state shows its clip; a state without one, the legacy clips playing beside the animator
+    // when there are any, else the clip its own name calls for.
+    if (s.clip.empty() && legacy) return *legacy;
     const std::string_view name = s.clip.empty() ? s.name : s.clip;
     const FigureClip* c = clipFor(name.data(), name);
     return c ? c->sample(s.normalizedTime) : FigurePose{};
@@ -70,11 +72,18 @@ FigurePose CharacterFigures::layerPose(const Animator& a, int layer) {
   return p;
 }
 
-FigurePose CharacterFigures::pose(const Animator& a) {
-  FigurePose p = layerPose(a, 0);
+FigurePose CharacterFigures::pose(const Animator& a, const FigurePose* legacy) {
+  FigurePose p = layerPose(a, 0, legacy);
   for (int layer = 1; layer < a.layerCount(); ++layer)
-    if (const float w = a.getLayerWeight(layer); w > 0) p = blend(p, layerPose(a, layer), w);
+    if (const float w = a.getLayerWeight(layer); w > 0) p = blend(p, layerPose(a, layer, legacy), w);
   return p;
+}
+
+FigurePose CharacterFigures::pose(const Animator& a) { return pose(a, nullptr); }
+
+FigurePose CharacterFigures::pose(const Animator& animator, const Animation& animation) {
+  const FigurePose legacy = pose(animation);
+  return pose(animator, &legacy);
 }
 
 FigurePose CharacterFigures::pose(const Animation& a) {
@@ -175,7 +184,8 @@ void CharacterFigures::add(RenderList& list, World& world) {
       FigurePose p;
       if (Animator* a = m->animator_.get(); a && a->enabled()) {
         claimed_.push_back(a);
-        draw(list, model, pose(*a), m->gameObject(), a);
+        const Animation* legacy = m->animation_.get();
+        draw(list, model, legacy && legacy->enabled() ? pose(*a, *legacy) : pose(*a), m->gameObject(), a);
         continue;
       } else if (Animation* a = m->animation_.get(); a && a->enabled()) {
         p = pose(*a);

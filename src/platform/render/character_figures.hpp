@@ -2,7 +2,9 @@
 // Characters drawn as articulated figures (see figure_rig.hpp), posed by the clips their
 // animation plays: an Animator's states, or a legacy Animation's playing clips, each shown by
 // the figure clip of the same name (or the one its name's words call for), blended through
-// cross-fades and weighted over layers and clips.
+// cross-fades and weighted over layers and clips. A character may have both: the legacy clips
+// then show through the animator's states that have no clip of their own, so a player walked by
+// legacy clips can still be posed by the story's animator states and overlay layers.
 //
 // Who is drawn: every enabled Animator's object whose controller poses a figure (not a camera's
 // or a door's), and every object with a CharacterModel (which
@@ -81,13 +83,17 @@ class CharacterFigures {
   // The pose an animator shows now, over its layers (exposed for the tests and the inspector).
   FigurePose pose(const Animator& animator);
   FigurePose pose(const Animation& animation);
+  // An animator beside legacy clips on the same object: its clip-less states show those clips.
+  FigurePose pose(const Animator& animator, const Animation& animation);
   // The pose a ragdoll's parts give now.
   static FigurePose pose(const RagdollFigure& ragdoll);
   const FigureLibrary& library(World& world);
 
  private:
   const FigureClip* clipFor(const void* key, std::string_view name);
-  FigurePose layerPose(const Animator& a, int layer);
+  // `legacy`: the pose the legacy clips beside the animator give, shown by clip-less states.
+  FigurePose layerPose(const Animator& a, int layer, const FigurePose* legacy);
+  FigurePose pose(const Animator& a, const FigurePose* legacy);
   // `reach`: the animator whose reach goals bend the pose, if any.
   void draw(RenderList& list, const FigureModel& model, const FigurePose& pose, const GameObject& o,
             const Animator* reach = nullptr);

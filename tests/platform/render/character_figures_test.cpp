@@ -36,9 +36,10 @@ class ShippedFigures : public ::testing::Test {
 };
 
 TEST_F(ShippedFigures, HaveEveryClipAndModel) {
-  for (const char* clip : {"idle",   "walk",   "run",    "sprint", "roll",  "jump",  "punch1", "punch2",
-                           "punch3", "kick",   "shoot",  "hurt",   "die",   "dance", "sit",    "handshake",
-                           "drive",  "fright", "dance2", "dance3", "cheer", "pose",  "photo"})
+  for (const char* clip :
+       {"idle",   "walk",   "run",   "sprint", "roll",  "jump",         "punch1",    "punch2", "punch3",
+        "kick",   "shoot",  "hurt",  "die",    "dance", "sit",          "handshake", "drive",  "fright",
+        "dance2", "dance3", "cheer", "pose",   "photo", "pickAndStand", "fly"})
     EXPECT_NE(lib_.clip(clip), nullptr) << clip;
   for (const char* model : {"Player0", "Player1", "Player2", "Thug", "Hulk", "Bodyguard", "CameraMan",
                             "Girlfriend", "Teacher", "Bystander0"})
@@ -157,6 +158,56 @@ TEST(CharacterFigures, AnAnimatorShowsItsStateAndBlendsItsCrossFade) {
   for (int i = 0; i < 15; ++i) w.world.step(test::kDt);
   EXPECT_GT(std::fabs(figures.pose(a)[C::HipL] - walking[C::HipL]), 5)
       << "the walk moves the figure from frame to frame";
+}
+
+// The playable characters: legacy clips walk them, the shipped "player" animator beside them
+// holds the story's pick-up and the flying pose on its layer 1; its states without a clip of
+// their own show the legacy clips.
+TEST(CharacterFigures, AnAnimatorBesideLegacyClipsShowsThemThroughItsClipLessStates) {
+  test::RenderWorld w;  // the shipped content/
+  w.world.addSystem<AnimationSystem>(w.world);
+  GameObject& o = w.world.createObject("Model");
+  Animation& legacy = o.addComponent<Animation>();
+  legacy.addClip({"run", 0.7f, true});
+  legacy.addClip({"jump", 0.9f, false});
+  Animator& a = o.addComponent<Animator>();
+  a.setController("player");
+  CharacterFigures figures;
+  const FigureLibrary& lib = figures.library(w.world);
+  const auto steps = [&](int n) {
+    for (int i = 0; i < n; ++i) w.world.step(test::kDt);
+  };
+  const auto near = [](const FigurePose& x, const FigurePose& y) {
+    for (size_t ch = 0; ch < kFigureChannels; ++ch)
+      if (std::fabs(x.v[ch] - y.v[ch]) > 1e-3f) return false;
+    return true;
+  };
+  legacy.play("run");
+  steps(10);
+  ASSERT_TRUE(a.currentState().isName("Locomotion"));
+  EXPECT_TRUE(near(figures.pose(a, legacy), figures.pose(legacy))) << "walking: the legacy run shows";
+  EXPECT_GT(std::fabs(figures.pose(a, legacy)[C::HipL]), 5) << "and it is a stride, not a stand";
+
+  a.play("pickAndStand");
+  steps(27);  // 0.45 s in: down on the haunches, whatever the legs were doing
+  const FigureClip* pick = lib.clip("pickAndStand");
+  ASSERT_NE(pick, nullptr);
+  EXPECT_TRUE(near(figures.pose(a, legacy), pick->sample(a.currentState().normalizedTime)));
+  EXPECT_GT(figures.pose(a, legacy)[C::KneeL], 90);
+  steps(90);  // past its 1.6 s and the quarter-second fade back
+  EXPECT_TRUE(a.currentState().isName("Locomotion"));
+  EXPECT_TRUE(near(figures.pose(a, legacy), figures.pose(legacy))) << "back to the legacy clips";
+
+  // Airborne the legacy clips show the jump; the flying layer covers it with the flight pose.
+  legacy.play("jump");
+  a.setLayerWeight(1, 1);
+  steps(5);
+  const FigureClip* fly = lib.clip("fly");
+  ASSERT_NE(fly, nullptr);
+  EXPECT_TRUE(near(figures.pose(a, legacy), fly->sample(a.currentState(1).normalizedTime)));
+  EXPECT_FALSE(near(figures.pose(a, legacy), figures.pose(legacy)));
+  a.setLayerWeight(1, 0);
+  EXPECT_TRUE(near(figures.pose(a, legacy), figures.pose(legacy))) << "landed: the legacy clips again";
 }
 
 TEST(FigureParts, APoseIsReadBackFromThePartsItTurns) {

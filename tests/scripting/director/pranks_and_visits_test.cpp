@@ -59,10 +59,11 @@ struct VisitsScene : DirectorScene {
     pickUp.method = "PickLagguage";
     pickUp.argument.value = std::string("shoppingBags");
     button.onClick.bindings.push_back(pickUp);
-    // The player's character reaches for what it picks up.
+    // The player's character (one chosen character, as in the city: no switcher) with the
+    // shipped player animator, reaching for what it picks up.
     GameObject& model = world.createObject("Model");
     model.transform().setParent(&player->transform(), false);
-    model.addComponent<Animator>().setController("character");
+    model.addComponent<Animator>().setController("player");
     playerReach = &model.addComponent<Ikscript>();
     playerReach->animator = model.getComponent<Animator>();
     director->buy_button = &button;
@@ -254,6 +255,12 @@ TEST(Shopping, BuyButtonIsHiddenOnPressAndComesBackOnlyThroughTheZone) {
   EXPECT_FALSE(s.buyButton->activeSelf());
   EXPECT_TRUE(s.buyPanel->activeSelf());
   EXPECT_TRUE(s.playerReach->ikActive) << "the same press picks the purchase up";
+  const Animator* model = s.playerReach->animator.get();
+  EXPECT_TRUE(model->currentState().isName("pickAndStand")) << "the player's own model plays the pick-up";
+  s.seconds(1.0f);
+  EXPECT_TRUE(model->currentState().isName("pickAndStand"));
+  s.seconds(0.9f);
+  EXPECT_TRUE(model->currentState().isName("Locomotion")) << "and stands again";
   EXPECT_FALSE(s.hudShown());
   s.until(start, 3 - 2 * kFrame);
   EXPECT_TRUE(s.buyPanel->activeSelf());
