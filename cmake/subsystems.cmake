@@ -24,7 +24,7 @@ set(SD_USES_prefs SQLite::SQLite3)
 set(SD_USES_input math)
 set(SD_USES_core input math prefs)
 set(SD_USES_physics core math PkgConfig::BULLET)
-set(SD_USES_navigation core math physics Recast::Detour)
+set(SD_USES_navigation animation core math physics Recast::Detour)
 set(SD_USES_animation core input math)
 set(SD_USES_audio core input math)
 set(SD_USES_camera core math)
@@ -56,7 +56,7 @@ set(SD_USES_stardom_window app core window)
 # The engine core, in dependency order.
 set(SD_CORE_FOLDERS math prefs input core)
 # Engine services, in dependency order.
-set(SD_PLATFORM_FOLDERS physics navigation animation audio camera render ui devices car analytics adsdk actionkit
+set(SD_PLATFORM_FOLDERS physics animation navigation audio camera render ui devices car analytics adsdk actionkit
     clock web rewards)
 # Game folders.
 set(SD_GAME_FOLDERS story scripting player enemies vehicles menus ads)

@@ -15,6 +15,7 @@ from .streets import bench, car, tree
 WALL = 0.4         # wall thickness
 DOOR_HEIGHT = 3.2
 STOREY = 4.5       # ground floor height of the hollow buildings
+KITCHEN_DOOR = 2.0  # the restaurant's kitchen door gap, wide enough for a tray
 
 TOWER_TINTS = [[0.62, 0.72, 0.82, 1], [0.55, 0.6, 0.66, 1], [0.7, 0.74, 0.78, 1], [0.5, 0.62, 0.72, 1]]
 MIDRISE_TINTS = [[0.86, 0.8, 0.7, 1], [0.78, 0.66, 0.56, 1], [0.72, 0.74, 0.7, 1], [0.9, 0.86, 0.78, 1],
@@ -245,12 +246,27 @@ def restaurant_block(city, i, j):
         furniture(city, g, f"Table{k}", tx, tz, (1.4, 0.75, 1.4), [0.9, 0.88, 0.84, 1])
         chair(city, g, f"Chair{k}A", tx - 1.2, tz, 90)
         chair(city, g, f"Chair{k}B", tx + 1.2, tz, -90)
+    # The kitchen in the north-east corner, behind a wall with its own door (the kitchen door set).
+    kx0, kz0 = rx1 - 7, rz1 - 4.5
+    kitchen_door_x = rx1 - 3.0
+    tint = [0.92, 0.9, 0.84, 1]
+    solid(city, "KitchenWallWest", g, kx0, kz0, kx0 + WALL, rz1 - WALL, STOREY, None, tint)
+    half = KITCHEN_DOOR / 2
+    solid(city, "KitchenWallA", g, kx0 + WALL, kz0, kitchen_door_x - half, kz0 + WALL, STOREY, None, tint)
+    solid(city, "KitchenWallB", g, kitchen_door_x + half, kz0, rx1 - WALL, kz0 + WALL, STOREY, None, tint)
+    solid(city, "KitchenLintel", g, kitchen_door_x - half, kz0, kitchen_door_x + half, kz0 + WALL,
+          STOREY - DOOR_HEIGHT, None, tint, base=KERB + DOOR_HEIGHT)
+    furniture(city, g, "Stove", kx0 + 2.0, rz1 - WALL - 0.5, (2.2, 0.9, 0.8), [0.3, 0.3, 0.32, 1])
+    furniture(city, g, "Fridge", rx1 - WALL - 0.5, rz1 - WALL - 0.5, (0.8, 1.9, 0.8), WHITE)
     city.box("Awning", g, (door_x, KERB + 3.6, rz0 - 1.2), (8, 0.15, 2.4), [0.8, 0.15, 0.15, 1], solid=False)
     city.anchor("RestaurantEntrance", "Places", outside(door, "S", 3), 0, "outside the restaurant door")
     city.anchor("RestaurantDoor", "Places", door, 0, "the restaurant door gap (zone \"restaurantDoor\", the door set)")
     city.anchor("RestaurantInside", "Places", (door_x, KERB, rz0 + 4), 0, "just inside the restaurant")
     city.anchor("RestaurantTable", "Places", (rx0 + 20, KERB, rz0 + 10.5), 0,
                 "beside the couple's table (zone \"sitAndTalkRestourant\", the seated pair)")
+    city.anchor("KitchenDoor", "Places", (kitchen_door_x, KERB, kz0 + WALL / 2), 0,
+                "the restaurant's kitchen door gap (the kitchen door set, opened from either side)")
+    city.anchor("Kitchen", "Places", (kitchen_door_x - 1.0, KERB, kz0 + 2.2), 0, "inside the restaurant's kitchen")
 
 
 def school_block(city, i, j):

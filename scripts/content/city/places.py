@@ -75,6 +75,28 @@ def build(city):
         view = (p[0] - 12, p[1] + 8, p[2] - 12)
         city.anchor(f"LevelView{level}", "Views", view, yaw_towards(view, p),
                     f"a camera point looking at level {level + 1}'s start")
+    home_door_step(city)
     for level, (block, side, f) in enumerate(ENEMY_AREAS):
         city.anchor(f"EnemyArea{level}", "Places", pavement_point(block, side, f), 0,
                     f"where level {level + 1}'s enemies gather")
+
+
+# The player's home: the house behind level 9's start point (he sets off from it to his old
+# school across the street), cell (1, 2) of its residential block, whose front faces north.
+HOME_BLOCK, HOME_HOUSE = (2, 1), "Building_1_2"
+DOOR_STEP = 1.4  # metres from the front wall to where the walker stands at the door
+
+
+def home_door_step(city):
+    scene = city.scene
+    group = next((o["id"] for o in scene.objects
+                  if o["name"] == f"Block_{HOME_BLOCK[0]}_{HOME_BLOCK[1]}_residential"), None)
+    house = next((o for o in scene.objects if o.get("parent") == group and o["name"] == HOME_HOUSE), None)
+    if house is None:
+        return  # a city too small for that block (the benchmarks' half city)
+    (hx, _, hz), (sx, _, sz) = house["position"], house["scale"]
+    start = city.anchor_named("StartPoint8").position
+    # Facing the start point, moved along the front to fall between two of its windows.
+    x = min(max(start[0] - 0.7, hx - sx / 2 + 2), hx + sx / 2 - 2)
+    city.anchor("HomeDoorStep", "Places", (x, KERB, hz + sz / 2 + DOOR_STEP), 180,
+                "at the player's front door, facing it (the home door set)")

@@ -1,5 +1,6 @@
 #include "platform/navigation/static_geometry.hpp"
 
+#include "platform/animation/transform_track.hpp"
 #include "platform/core/world.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/physics/collider.hpp"
@@ -18,6 +19,9 @@ std::vector<NavBox> gatherStaticBoxes(const World& world) {
       continue;
     // A walker's own box is not ground to walk around.
     if (c->gameObject().getComponentInParent<NavMeshAgent>()) continue;
+    // Nor is a box that a keyframed track swings about (a door): the way through it is open
+    // whenever the door is.
+    if (c->gameObject().getComponent<TransformTrack>()) continue;
     const WorldShape shape = c->worldShape();
     boxes.push_back({shape.center, c->transform().rotation(), shape.halfExtents});
   }
