@@ -7,10 +7,25 @@
 
 namespace sd {
 
+namespace {
+// A level's sounds fit before the record first grows.
+constexpr size_t kPlaysReserved = 1024;
+}  // namespace
+
+HeadlessAudioBackend::HeadlessAudioBackend(const Time& time) : time_(time) { plays_.reserve(kPlaysReserved); }
+
+std::string_view HeadlessAudioBackend::kept(std::string_view name) {
+  auto it = names_.find(name);
+  if (it == names_.end()) it = names_.emplace(name).first;
+  return *it;
+}
+
 void HeadlessAudioBackend::startVoice(const VoiceStart& v) {
-  plays_.push_back(AudioPlayRecord{v.source ? v.source->path() : std::string(),
-                                   v.clip ? v.clip->name : std::string(), v.gain, v.oneShot, v.loop,
-                                   time_.frameCount, time_.time});
+  pathScratch_.clear();
+  if (v.source) v.source->appendPath(pathScratch_);
+  const std::string_view source = kept(pathScratch_);
+  const std::string_view clip = kept(v.clip ? std::string_view(v.clip->name) : std::string_view());
+  plays_.push_back(AudioPlayRecord{source, clip, v.gain, v.oneShot, v.loop, time_.frameCount, time_.time});
   voices_.push_back(Voice{v.id, plays_.size() - 1, v.gain, v.pan, v.pitch, false});
 }
 

@@ -3,16 +3,19 @@
 // frame and game time of the start, and keeps the voices still sounding, so tests and the
 // headless runner can see what the player would hear.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_backend.hpp"
 #include "platform/core/time.hpp"
+#include "platform/input/input.hpp"
 
 namespace sd {
 
+// The names are views of the backend's own copies: valid while the backend lives.
 struct AudioPlayRecord {
-  std::string source;  // path of the source's object
-  std::string clip;
+  std::string_view source;  // path of the source's object
+  std::string_view clip;
   float volume = 0;  // the gain at the start: source volume x one-shot scale, 0 when muted
   bool oneShot = false;
   bool loop = false;
@@ -22,7 +25,7 @@ struct AudioPlayRecord {
 
 class HeadlessAudioBackend final : public AudioBackend {
  public:
-  explicit HeadlessAudioBackend(const Time& time) : time_(time) {}
+  explicit HeadlessAudioBackend(const Time& time);
 
   struct Voice {
     VoiceId id = 0;
@@ -50,8 +53,14 @@ class HeadlessAudioBackend final : public AudioBackend {
 
  private:
   Voice* find(VoiceId id);
+  // The backend's copy of a name, made the first time the name comes.
+  std::string_view kept(std::string_view name);
 
   const Time& time_;
+  // Every source path and clip name heard so far, once each: a sound started again by the same
+  // source (a footstep, a punch) copies nothing. Nodes never move, so the records' views hold.
+  StringSet names_;
+  std::string pathScratch_;  // the source's path, written in place for the lookup
   std::vector<AudioPlayRecord> plays_;
   std::vector<Voice> voices_;
 };

@@ -44,8 +44,17 @@ void GameObject::refreshActiveInHierarchy() {
 }
 
 std::string GameObject::path() const {
-  if (const Transform* p = transform_.parent()) return p->gameObject().path() + "/" + name;
-  return name;
+  std::string out;
+  appendPath(out);
+  return out;
+}
+
+void GameObject::appendPath(std::string& out) const {
+  if (const Transform* p = transform_.parent()) {
+    p->gameObject().appendPath(out);
+    out += '/';
+  }
+  out += name;
 }
 
 int GameObject::sendMessage(std::string_view message, const Value& arg) {

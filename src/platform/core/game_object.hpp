@@ -38,6 +38,8 @@ class GameObject final : public Object {
 
   // Names from the root down, joined by '/'.
   std::string path() const;
+  // The same, appended to `out`: a caller that keeps `out` builds the path without allocating.
+  void appendPath(std::string& out) const;
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
