@@ -17,7 +17,7 @@ constexpr float kSettleSpeed = 6;  // units per second downward while not on the
 }
 
 void AllyBrain::start() {
-  gameObject().tag = "Ally";
+  gameObject().tag = tags::Ally;
   if (!attackPoint) attackPoint = &gameObject();
   controller_ = gameObject().getComponent<CharacterController>();
   status_ = gameObject().getComponent<CharacterStatus>();

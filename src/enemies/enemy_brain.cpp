@@ -36,7 +36,7 @@ constexpr float kSettleSpeed = 6;
 
 void EnemyBrain::start() {
   GameObject& self = gameObject();
-  self.tag = "Enemy";
+  self.tag = tags::Enemy;
   if (!attackPoint) attackPoint = &self;
   if (!mainModel) mainModel = &self;
   status_ = self.getComponent<CharacterStatus>();

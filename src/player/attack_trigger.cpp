@@ -40,7 +40,7 @@ void AttackTriggerC::awake() {
     s->mainModel = mainModel;
     s->useMecanim = useMecanim;
   }
-  self.tag = "Player";
+  self.tag = tags::Player;
   copyAttack();
   if (!attackPoint) {
     const GameObject* original = attackPointPrefab.get();

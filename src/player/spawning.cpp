@@ -14,7 +14,7 @@ namespace sd {
 // --- spawn points ----------------------------------------------------------------------------------
 
 void SpawnPlayerC::start() {
-  if (GameObject* existing = world().findWithTag("Player")) {
+  if (GameObject* existing = world().findWithTag(tags::Player)) {
     const auto* status = existing->getComponent<CharacterStatus>();
     if (status && !status->spawnPointName.empty())
       if (GameObject* point = world().find(status->spawnPointName))
@@ -23,7 +23,7 @@ void SpawnPlayerC::start() {
     // One main camera: the one the player came with.
     if (const auto* attack = existing->getComponent<AttackTriggerC>())
       if (GameObject* own = attack->Maincam.get())
-        for (GameObject* cam : world().findGameObjectsWithTag("MainCamera"))
+        for (GameObject* cam : world().findGameObjectsWithTag(tags::MainCamera))
           if (cam != own) world().destroy(*cam);
     return;
   }
@@ -34,10 +34,10 @@ void SpawnPlayerC::start() {
   }
   GameObject& spawned = world().instantiate(*original, transform().position(), transform().rotation());
   spawned.setActive(true);
-  mainCam_ = world().findWithTag("MainCamera");
+  mainCam_ = world().findWithTag(tags::MainCamera);
   // (The cursor is the window's: a desktop window keeps it free for the on-screen controls.)
   // The fighters' brains are the enemies' business: they take the new player by message.
-  for (GameObject* enemy : world().findGameObjectsWithTag("Enemy"))
+  for (GameObject* enemy : world().findGameObjectsWithTag(tags::Enemy))
     enemy->sendMessage("SetFollowTarget", Handle<GameObject>(&spawned));
 }
 

@@ -10,7 +10,7 @@ namespace sd {
 void TeleporterC::ChangeMap() { world().scenes().loadScene(teleportToMap); }
 
 void TeleporterC::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("Player")) return;
+  if (!other.gameObject().compareTag(tags::Player)) return;
   if (auto* status = other.gameObject().getComponentInParent<CharacterStatus>())
     status->spawnPointName = spawnPointName;
   ChangeMap();

@@ -82,9 +82,11 @@ constexpr std::array kZones{
     ZoneTag{"HandShakeLvl9", Zone::HandShakeLvl9},
 };
 
-Zone zoneOf(const GameObject& o) {
-  for (const ZoneTag& z : kZones)
-    if (o.compareTag(z.tag)) return z.zone;
+template <size_t N>
+Zone zoneOf(const std::array<Tag, N>& zoneTags, const GameObject& o) {
+  static_assert(N == kZones.size());
+  for (size_t i = 0; i < N; ++i)
+    if (o.compareTag(zoneTags[i])) return kZones[i].zone;
   return Zone::None;
 }
 
@@ -115,6 +117,10 @@ void setFog(World& world, bool on) {
 
 }  // namespace
 
+PlayerCollider::PlayerCollider() {
+  for (size_t i = 0; i < kZones.size(); ++i) zoneTags_[i] = Tag(kZones[i].tag);
+}
+
 void PlayerCollider::start() { myfunctions = UsefulFunctions::Instance(world()); }
 
 void PlayerCollider::ChangeArrow(GameObject& zone) {
@@ -131,8 +137,8 @@ void PlayerCollider::onTriggerEnter(Collider& collider) {
   UsefulFunctions* f = myfunctions.get();
   // The walking player: named "Player", or one of the scene's selectable characters (tagged
   // "Player") that stand in for it; the vehicle is neither.
-  const bool walking = gameObject().name == "Player" || gameObject().compareTag("Player");
-  if (f) switch (zoneOf(zone)) {
+  const bool walking = gameObject().name == "Player" || gameObject().compareTag(tags::Player);
+  if (f) switch (zoneOf(zoneTags_, zone)) {
       case Zone::SitInCar:
         f->EnableVehicle();
         if (GameObject* c = companion(*f, level)) c->setActive(false);
@@ -237,7 +243,7 @@ void PlayerCollider::onTriggerEnter(Collider& collider) {
 
 void PlayerCollider::onTriggerExit(Collider& collider) {
   GameObject& zone = collider.gameObject();
-  if (zone.compareTag("buyCar"))
+  if (zoneOf(zoneTags_, zone) == Zone::BuyCar)
     if (UsefulFunctions* f = myfunctions.get()) story::show(f->buy_button, false);
   if (zone.name == "lake") setFog(world(), false);
 }

@@ -9,6 +9,8 @@
 // camera and the buy zone stay and act on every entry. "mallOutside", "mallInside", "pickPoint"
 // and "success" answer the walking player only (an object named "Player", or tagged "Player":
 // the city's selectable characters are each a walking player).
+#include <array>
+
 #include "platform/core/reflect.hpp"
 
 namespace sd {
@@ -18,6 +20,8 @@ class UsefulFunctions;
 
 class PlayerCollider : public Component {
  public:
+  PlayerCollider();
+
   Handle<UsefulFunctions> myfunctions;
 
   void onTriggerEnter(Collider& zone) override;
@@ -32,6 +36,12 @@ class PlayerCollider : public Component {
 
  protected:
   void start() override;
+
+ private:
+  // The zone tags of player_collider.cpp's table, interned once: telling an entered zone's
+  // kind compares integers.
+  static constexpr size_t kZoneCount = 26;
+  std::array<Tag, kZoneCount> zoneTags_;
 };
 
 }  // namespace sd

@@ -131,7 +131,7 @@ SD_REGISTER_COMPONENT(ChangeTexture);
 // --- zones -------------------------------------------------------------------------------------
 
 void DetectVehicle::onTriggerEnter(Collider& other) {
-  if (!other.gameObject().compareTag("cutsceneCar")) return;
+  if (!other.gameObject().compareTag(cutsceneCar_)) return;
   const GameObject& from = other.gameObject();
   if (auto* ai = from.getComponentInParent<CarAIControl>()) ai->setEnabled(false);
   if (auto* car = from.getComponentInParent<CarController>()) car->setEngineRunning(false);
@@ -153,11 +153,11 @@ void enterbodygurad::follow(bool on) {
 }
 
 void enterbodygurad::onTriggerEnter(Collider& other) {
-  if (other.gameObject().compareTag("Player")) follow(false);
+  if (other.gameObject().compareTag(tags::Player)) follow(false);
 }
 
 void enterbodygurad::onTriggerExit(Collider& other) {
-  if (other.gameObject().compareTag("Player")) follow(true);
+  if (other.gameObject().compareTag(tags::Player)) follow(true);
 }
 
 void enterbodygurad::describe(Describer<enterbodygurad>& d) { SD_FIELD(d, bodyguard); }

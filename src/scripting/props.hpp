@@ -97,6 +97,9 @@ class DetectVehicle : public Component {
  public:
   static void describe(Describer<DetectVehicle>&) {}
   void onTriggerEnter(Collider& other) override;
+
+ private:
+  Tag cutsceneCar_{"cutsceneCar"};
 };
 
 // The player walking in halts the first two bodyguards; walking out sends them on again.

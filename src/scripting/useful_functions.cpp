@@ -190,7 +190,7 @@ void UsefulFunctions::DisableCameraPanel() {
 }
 
 void UsefulFunctions::AlignPictureCamera() {
-  GameObject* point = world().findWithTag("camPoint");
+  GameObject* point = world().findWithTag(camPoint_);
   GameObject* cam = snapPictureCamera.get();
   if (!point || !cam) return;
   cam->transform().setPosition(point->transform().position());

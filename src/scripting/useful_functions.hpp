@@ -285,6 +285,8 @@ class UsefulFunctions : public SceneDirector {
 
   void dropJoystickFinger();
   void showArrowModels(bool walking);
+
+  Tag camPoint_{"camPoint"};
 };
 
 }  // namespace sd

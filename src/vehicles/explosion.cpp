@@ -91,7 +91,7 @@ Routine ExplosionScript::explode() {
     GameObject& o = c->gameObject();
     if (body && !contains(thrown, body)) {
       thrown.push_back({body, 1.0f});
-    } else if (o.compareTag("Enemy") && !contains(thrown, body)) {
+    } else if (o.compareTag(tags::Enemy) && !contains(thrown, body)) {
       const std::string_view name = o.name;
       if (name == "Gangster") {
         if (auto* brain = o.getComponent<AIsetC>()) brain->setEnabled(false);
@@ -99,7 +99,7 @@ Routine ExplosionScript::explode() {
       } else if (name == "Gangster_Female") {
         knockDown(*c, badGirlRagdoll.get(), thrown);
       }
-    } else if (o.compareTag("civil")) {
+    } else if (o.compareTag(tags::civil)) {
       const std::string_view name = o.name;
       const GameObject* ragdoll = name == "femaleCiv"   ? civilFemaleRagDoll.get()
                                   : name == "motherCiv" ? civilMotherRagDoll.get()
@@ -113,7 +113,7 @@ Routine ExplosionScript::explode() {
     Rigidbody* body = t.body.get();
     if (!body) continue;
     const GameObject& o = body->gameObject();
-    if (o.name == "Melee(Clone)" || o.compareTag("Ball")) {
+    if (o.name == "Melee(Clone)" || o.compareTag(ballTag_)) {
       co_await NextFrame();  // the player's own hits and the ball are not pushed
       continue;
     }
@@ -139,7 +139,7 @@ Routine ExplosionScript::restorePeople() {
     if (!c) continue;  // gone with a scene change
     GameObject& o = c->gameObject();
     o.setActive(true);
-    if (o.compareTag("civil")) continue;
+    if (o.compareTag(tags::civil)) continue;
     if (auto* brain = o.getComponent<AIsetC>()) {
       brain->freeze = false;
       brain->setEnabled(true);

@@ -51,6 +51,7 @@ class ExplosionScript : public Component {
   void knockDown(Collider& person, const GameObject* ragdoll, std::vector<Thrown>& thrown);
 
   std::vector<Collider*> nearby_;
+  Tag ballTag_{"Ball"};
 };
 
 }  // namespace sd
