@@ -212,10 +212,8 @@ void AdSdk::advanceFullscreen(double now) {
 // ---------------------------------------------------------------------------------------------
 // Views.
 
-void AdSdk::createBanner(std::string_view id, BannerPosition position) {
-  Unit& u = use(id, AdFormat::Banner);
-  u.position = position;
-  bannerView_ = &u;
+void AdSdk::createView(Unit& u, Unit*& view) {
+  view = &u;
   if (!u.created) {
     u.created = true;
     beginLoad(u);
@@ -223,15 +221,16 @@ void AdSdk::createBanner(std::string_view id, BannerPosition position) {
   refreshDisplay();
 }
 
+void AdSdk::createBanner(std::string_view id, BannerPosition position) {
+  Unit& u = use(id, AdFormat::Banner);
+  u.position = position;
+  createView(u, bannerView_);
+}
+
 void AdSdk::createMRec(std::string_view id, float x, float y) {
   Unit& u = use(id, AdFormat::MRec);
   u.topLeft = Vec2{x, y};
-  mrecView_ = &u;
-  if (!u.created) {
-    u.created = true;
-    beginLoad(u);
-  }
-  refreshDisplay();
+  createView(u, mrecView_);
 }
 
 void AdSdk::setShown(std::string_view id, AdFormat format, bool shown) {

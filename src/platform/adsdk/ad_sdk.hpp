@@ -114,6 +114,8 @@ class AdSdk final : public Subsystem {
   void setShown(std::string_view id, AdFormat format, bool shown);
   void advanceFullscreen(double now);
   void earnReward();
+  // Makes `u` the view the display reports in `view`, loading it the first time it is created.
+  void createView(Unit& u, Unit*& view);
   void refreshDisplay();
   void queue(EventKind kind, Unit* unit, AdError error = {});
   void deliver(const Queued& q);
