@@ -21,9 +21,7 @@ class MainMenu : public MenuTest {
  protected:
   // The menu with consent given and its bar already shown in this run.
   void openMenu() {
-    setPref("PrivacyPolicy", 1);
-    loadinBarMainMenu::isShow(world) = true;
-    open("MainMenu");
+    openMainMenu();
     frames(1);
     menu = find<mainmenu>();
     ASSERT_NE(menu, nullptr);

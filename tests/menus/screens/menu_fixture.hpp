@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/services.hpp"
+#include "menus/loading_screens.hpp"
 #include "platform/analytics/event_analytics.hpp"
 #include "platform/clock/wall_clock.hpp"
 #include "platform/core/log.hpp"
@@ -34,6 +35,12 @@ class MenuTest : public ::testing::Test {
   }
 
   void open(const std::string& scene) { ASSERT_NE(world.scenes().loadNow(scene), nullptr) << scene; }
+  // The main menu as a returning player meets it: consent given, its bar already shown in this run.
+  void openMainMenu() {
+    setPref("PrivacyPolicy", 1);
+    loadinBarMainMenu::isShow(world) = true;
+    open("MainMenu");
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.step(kDt);
   }

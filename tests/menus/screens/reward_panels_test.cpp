@@ -4,7 +4,6 @@
 
 #include "menu_fixture.hpp"
 #include "menus/consent_and_rating.hpp"
-#include "menus/loading_screens.hpp"
 #include "menus/mainmenu.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/content_library.hpp"
@@ -16,9 +15,7 @@ namespace {
 class RewardPanels : public MenuTest {
  protected:
   void openMenu() {
-    setPref("PrivacyPolicy", 1);
-    loadinBarMainMenu::isShow(world) = true;
-    open("MainMenu");
+    openMainMenu();
     frames(2);
     panel = find<DairRewardSystemPrefb>();
     ASSERT_NE(panel, nullptr);

@@ -1,7 +1,6 @@
 // The menus' every-frame work (balances, the free-coin countdown, the reward countdown, the
 // selection's owned-entry check) allocates nothing once a screen has settled.
 #include "menu_fixture.hpp"
-#include "menus/loading_screens.hpp"
 #include "menus/mainmenu.hpp"
 #include "support/allocation_counter.hpp"
 
@@ -18,12 +17,10 @@ class SteadyFrames : public MenuTest {
 };
 
 TEST_F(SteadyFrames, TheMainMenuWithItsLockCountingDown) {
-  setPref("PrivacyPolicy", 1);
   setPref("watchv", 3);
   setPref("watchtime", 1);
   world.prefs().setString("Firstdate", "12/19/2024 5:07:31 PM");
-  loadinBarMainMenu::isShow(world) = true;
-  open("MainMenu");
+  openMainMenu();
   run(6);  // the delayed buttons, the adverts' first loads
   ASSERT_GT(allocationCount(), 0u) << "the counter counts";
   EXPECT_EQ(text("MenuCanvas/FreeCoinsPanel/CoinsTimer"), "23:59:53");
