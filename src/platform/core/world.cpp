@@ -307,6 +307,11 @@ void World::flushDestroyed() {
         disable(c);
         if (c.awoken_) c.onDestroy();
       }
+      // A child given to the object after it was doomed (a hit that kills and then sets its
+      // victim on fire) goes with it too: freed beside a live child, the child's transform
+      // would point at a freed parent. Index loop: the handlers above may reparent children.
+      const auto& children = o->transform().children();
+      for (size_t i = 0; i < children.size(); ++i) markTreeDestroyed(children[i]->gameObject());
       doomed.push_back(o);
     }
     for (Component* c : components) {

@@ -125,6 +125,35 @@ TEST(Lifecycle, DestructionHappensAtTheEndOfTheFrame) {
   EXPECT_TRUE(world.objects().empty());
 }
 
+TEST(Lifecycle, AChildGivenToADoomedObjectGoesWithItAtTheEndOfTheFrame) {
+  // A blow that kills its victim and then lights a fire on it, in the same frame.
+  Log log;  // outlives the world, whose end still reports onDisable/onDestroy
+  World world;
+  GameObject& victim = world.createObject("Victim");
+  GameObject& fire = world.createObject("Fire");
+  GameObject& spark = world.createObject("Spark");
+  GameObject& kept = world.createObject("Kept");
+  addRecorder(fire, log, "fire");
+  world.step(kDt);
+  log.clear();
+
+  world.destroy(victim);
+  fire.transform().setParent(&victim.transform());
+  GameObject& copy = world.instantiate(spark, {1, 0, 0}, {}, &victim.transform());
+  kept.transform().setParent(&victim.transform());
+  kept.transform().setParent(nullptr);  // taken back out before the frame ends
+  const Handle<GameObject> hf = &fire, hc = &copy, hk = &kept;
+  world.step(kDt);
+  EXPECT_FALSE(hf);
+  EXPECT_FALSE(hc);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"fire:onDisable", "fire:onDestroy"}))
+      << "it lives out the frame it was given in";
+  ASSERT_TRUE(hk);
+  EXPECT_EQ(kept.transform().parent(), nullptr);
+  EXPECT_EQ(world.objects().size(), 2u) << "Spark and Kept";
+  world.step(kDt);
+}
 TEST(Lifecycle, DelayedDestructionFollowsScaledTime) {
   World world;
   GameObject& o = world.createObject("A");
