@@ -24,15 +24,18 @@ ORDER = 40
 # the player's health to spare, while their throws and punches (every 0.8 s) wear down a player who
 # stands still: Ryan (200 health, def 5) fells the level-5 Hulk in about 9 s with some 90 health left
 # and, standing 9 m off it, loses about 7 health a second to its rocks
-# (tests/scripting/route/boss_fight_test.cpp). They stay tougher than a thug: more health, harder
-# hits, and the Hulk shrugs off knock-back.
+# (tests/scripting/route/boss_fight_test.cpp, which fights every gang). They stay tougher than a
+# thug: more health, harder hits, and the Hulk shrugs off knock-back. The robbers and the bullies
+# are weaker than a thug because they fight beside a boss (SpiderMan, the level-10 Hulk), and the
+# robbers come back: at a thug's strength either gang wore a player down before the boss was
+# reached, and the player has no way to heal mid-fight.
 KINDS = {
     "Thug": (60, 6, 2, 3.6, False, False),
     "GangMember": (70, 7, 3, 3.8, False, False),
     "Spider": (100, 7, 4, 4.2, False, False),
     "Guard": (90, 8, 6, 3.4, False, False),
-    "Robber": (80, 8, 4, 4.0, False, False),
-    "Bully": (70, 7, 3, 3.8, False, False),
+    "Robber": (50, 3, 3, 4.0, False, False),
+    "Bully": (30, 3, 2, 3.8, False, False),
     "Hulk": (200, 6, 6, 3.0, True, True),
     "SpiderMan": (180, 8, 5, 4.6, False, False),
     "Wolverine": (200, 8, 6, 4.4, True, False),
@@ -49,6 +52,7 @@ RESPAWN_LEVEL = 8   # its robbers come back at the group's spawn points
 CAPSULE_RADIUS = 0.4
 CLEARANCE = 0.3      # metres between a fighter's capsule and a wall
 RESPAWN_SPREAD = 4.0  # the random offset of a respawned robber, east and north of its spawn point
+RESPAWN_REACH = 28.0  # metres from the area's centre to its respawn points
 CAPSULE_HEIGHT = 1.8
 WALKERS = 24
 CIVILIANS = ["MaleCiv", "femaleCiv", "motherCiv"]
@@ -185,7 +189,10 @@ def build(s, city):
         rng = random.Random(city.seed + 4000 + level)
         route = guard_route(s, city, group, area) if level == GUARD_LEVEL else None
         if level == RESPAWN_LEVEL:
-            for k, (dx, dz) in enumerate([(-12, 0), (12, 0)]):
+            # Along the pavement, out of sight of the fight round the area (an enemy at full health
+            # wakes within 15 m): a robber who comes back just after he fell would keep a player
+            # who fights there from ever getting at SpiderMan.
+            for k, (dx, dz) in enumerate([(0, -RESPAWN_REACH), (0, RESPAWN_REACH)]):
                 at = clear_spot(city, area, (area[0] + dx, area[1], area[2] + dz), reach=RESPAWN_SPREAD)
                 s.obj(f"RobberSpawn{k}", group, tag="SpawnPoint", position=at)
         made = []
