@@ -24,10 +24,12 @@ class Scene {
   friend class SceneManager;
 };
 
-// Progress of an asynchronous scene load, 0 to 1.
+// Progress of an asynchronous scene load, 0 to 1. A load that could not start (its scene file
+// is missing or broken) is `failed` and never done.
 struct AsyncOperation {
   float progress = 0;
   bool isDone = false;
+  bool failed = false;
 };
 
 }  // namespace sd

@@ -32,7 +32,11 @@ std::string SceneManager::nameOf(int buildIndex) const {
 SceneManager::Request* SceneManager::request(std::string_view name, LoadSceneMode mode, bool async) {
   const nlohmann::json* doc = content_.sceneDocument(name);
   if (!doc) {
-    log::error("scene '{}' cannot be loaded; the open scenes stay", name);
+    if (std::find(reportedUnloadable_.begin(), reportedUnloadable_.end(), name) ==
+        reportedUnloadable_.end()) {
+      reportedUnloadable_.emplace_back(name);
+      log::error("scene '{}' cannot be loaded; the open scenes stay", name);
+    }
     return nullptr;
   }
   if (mode == LoadSceneMode::Single && !async) {
@@ -65,7 +69,8 @@ void SceneManager::loadScene(int buildIndex, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name, LoadSceneMode mode) {
   if (Request* r = request(name, mode, true)) return r->op;
   auto failed = std::make_shared<AsyncOperation>();
-  return failed;  // never completes: the caller waits on a scene that does not exist
+  failed->failed = true;  // never completes: the scene does not exist
+  return failed;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, LoadSceneMode mode) {

@@ -21,8 +21,9 @@ class SceneManager {
   SceneManager(World& world, ContentLibrary& content);
   ~SceneManager();
 
-  // The change happens at the end of the current frame. An unknown scene logs one line and
-  // leaves the open scenes as they are.
+  // The change happens at the end of the current frame. An unknown scene leaves the open scenes
+  // as they are; it logs one line the first time it is asked for, as a screen that keeps asking
+  // every frame would fill the log.
   void loadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   // Builds the scene over the following frames; progress runs from 0 to 1, and the scene is
@@ -63,6 +64,7 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   std::vector<std::unique_ptr<Request>> requests_;
+  std::vector<std::string> reportedUnloadable_;  // names already logged as not loadable
 };
 
 }  // namespace sd

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/content_library.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/reflect.hpp"
@@ -137,6 +139,33 @@ TEST(Scenes, BrokenOrUnknownFilesLeaveTheOpenScenes) {
   EXPECT_TRUE(logged.contains("scenes/Broken.json: broken content file"));
   EXPECT_TRUE(logged.contains("scenes/Missing.json: content file not found"));
   EXPECT_TRUE(logged.contains("no scene at build index 17"));
+}
+
+// A screen that asks again every frame (a splash whose fade has ended) gets one line per scene,
+// not one per frame, and an asynchronous load of it says that it failed.
+TEST(Scenes, AScenesThatCannotLoadIsReportedOnceHoweverOftenItIsAskedFor) {
+  log::Capture logged;
+  World world(fixtures());
+  world.scenes().loadNow("First");
+  std::shared_ptr<AsyncOperation> op;
+  for (int frame = 0; frame < 30; ++frame) {
+    world.scenes().loadScene("Broken");
+    world.scenes().loadScene("Missing");
+    op = world.scenes().loadSceneAsync("Broken", LoadSceneMode::Additive);
+    world.step(kDt);
+  }
+  const auto count = [&](std::string_view fragment) {
+    return std::count_if(logged.lines().begin(), logged.lines().end(),
+                         [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+  };
+  EXPECT_EQ(count("scene 'Broken' cannot be loaded"), 1);
+  EXPECT_EQ(count("scene 'Missing' cannot be loaded"), 1);
+  EXPECT_EQ(count("scenes/Broken.json: broken content file"), 1);
+  EXPECT_TRUE(op->failed);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(openSceneNames(world), std::vector<std::string>{"First"});
+  auto good = world.scenes().loadSceneAsync("Second", LoadSceneMode::Additive);
+  EXPECT_FALSE(good->failed);
 }
 
 TEST(Scenes, BadFieldsAreLoggedOnceWithTheirPlaceAndTheLoadGoesOn) {
