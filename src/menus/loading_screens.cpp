@@ -82,6 +82,13 @@ void loadingscene::showProgress(float loadProgress) {
 Routine loadingscene::LoadAsynchronously() {
   levelName = "MainScene";
   const auto op = world().scenes().loadSceneAsync(levelName, LoadSceneMode::Additive);
+  if (op->failed) {
+    // The city's file is missing or broken: a bar that never fills would hold the player here
+    // for good, so they go back to the main menu (the load itself has logged why).
+    log::error("loading: '{}' cannot be loaded; back to the main menu", levelName);
+    world().scenes().loadScene("MainMenu");
+    co_return;
+  }
   while (!op->isDone) {
     showProgress(op->progress);
     co_await NextFrame();

@@ -110,6 +110,19 @@ TEST_F(LevelSelect, TheLoadingSceneBringsTheCityInBehindItsScreen) {
   EXPECT_FLOAT_EQ(at("LoadingCanvas/LoadingScreen/Progress")->getComponent<Slider>()->value(), 1);
 }
 
+// A city file that cannot be read (tests/fixtures/menus/no_city: its MainScene is cut short)
+// would leave an empty bar up for good; the player is sent back to the main menu instead.
+TEST(LoadingScreen, ACityThatCannotLoadSendsThePlayerBackToTheMainMenu) {
+  log::Capture logged;
+  World world(WorldConfig{"tests/fixtures/menus/no_city"});
+  ASSERT_NE(world.scenes().loadNow("Loading"), nullptr);
+  for (int i = 0; i < 10; ++i) world.step(kDt);
+  EXPECT_EQ(world.scenes().activeScene()->name(), "MainMenu");
+  EXPECT_NE(world.findByPath("MenuMarker"), nullptr);
+  EXPECT_EQ(world.scenes().sceneByName("Loading"), nullptr);
+  EXPECT_TRUE(logged.contains("loading: 'MainScene' cannot be loaded; back to the main menu"));
+}
+
 TEST_F(LevelSelect, TheSplashFillsFadesAndGoesOnToTheMainMenu) {
   open("Splash");
   frames(1);
