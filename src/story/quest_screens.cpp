@@ -128,10 +128,13 @@ void QuestManager::OpenInfoPanel() {
 }
 
 void QuestManager::CloseInfoPanel() {
+  story::show(questInfoPanel, false);
+  // Opened over the pause menu: the menu is still up and still holds the world, its advert and
+  // the hidden controls until it is resumed.
+  if (showWindow) return;
   setTimeScale(1);
   hideNative(world());
   showGUI();
-  story::show(questInfoPanel, false);
   story::show(Joystick, true);
   carControls(world(), Joystick, true);
 }

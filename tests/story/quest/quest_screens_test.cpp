@@ -113,6 +113,35 @@ TEST_F(QuestScreens, PausingTwiceOnlyClosesTheMenu) {
   EXPECT_FALSE(l.joystick->activeSelf()) << "the joystick stays hidden";
 }
 
+// The quest-information button stays on the HUD beside the open pause menu; closing that panel
+// must not set the world going under a menu that is still up.
+TEST_F(QuestScreens, TheInformationPanelOpenedOverThePauseMenuLeavesTheWorldStopped) {
+  Level l(storyQuests());
+  l.withAds();
+  l.startPlay();
+  l.run(1);
+  l.qm->PauseMenu();
+  l.qm->OpenInfoPanel();
+  l.run(0.5);
+  EXPECT_TRUE(l.questInfoPanel->gameObject().activeSelf());
+  l.qm->CloseInfoPanel();
+  l.run(0.5);
+  EXPECT_FALSE(l.questInfoPanel->gameObject().activeSelf());
+  EXPECT_TRUE(l.pauseWindow->gameObject().activeSelf());
+  EXPECT_EQ(l.world.time().timeScale, 0.0f) << "the pause menu still holds the world";
+  EXPECT_FALSE(l.joystick->activeSelf());
+  EXPECT_TRUE(l.adSdk->display().mrec.visible) << "the menu's advert stays with it";
+  l.qm->Resume();
+  EXPECT_EQ(l.world.time().timeScale, 1.0f);
+  EXPECT_TRUE(l.joystick->activeSelf());
+  // Without the pause menu the panel still gives the world back.
+  l.qm->OpenInfoPanel();
+  EXPECT_EQ(l.world.time().timeScale, 0.0f);
+  l.qm->CloseInfoPanel();
+  EXPECT_EQ(l.world.time().timeScale, 1.0f);
+  EXPECT_TRUE(l.joystick->activeSelf());
+}
+
 TEST_F(QuestScreens, ResumingOrLeavingThePauseMenuGivesTheSoundBack) {
   for (const bool leave : {false, true}) {
     SCOPED_TRACE(leave ? "home" : "resume");
