@@ -264,10 +264,14 @@ void QuestManager::onApplicationFocus(bool hasFocus) {
 void QuestManager::onApplicationPause(bool paused) {
   if (paused) pauseWhileAway();
 }
-// Only a level in play: the introduction, the screens that already stopped the world and the
-// pause menu itself are left as they are (the world is held for them while away).
+// Only a level in play: the introduction, its information box, a failure on its way to (or on)
+// its screens, the screens that already stopped the world and the pause menu itself are left
+// as they are (the world is held for them while away). A pause menu over the game-over screen
+// would give the world back at full speed on its Resume.
 void QuestManager::pauseWhileAway() {
-  if (startQuest && !showWindow && world().time().timeScale != 0) PauseMenu();
+  const Image* box = infoBox.get();
+  const bool infoBoxUp = box && box->gameObject().activeInHierarchy();
+  if (startQuest && !death && !infoBoxUp && !showWindow && world().time().timeScale != 0) PauseMenu();
 }
 
 bool QuestManager::beginLeaving() {

@@ -50,5 +50,37 @@ TEST_F(QuestFocus, PlayPausesAndEverythingElseIsOnlyHeld) {
   }
 }
 
+// The level's own screens are not covered by a pause menu whose Resume would give the world
+// back at full speed behind them: away, the world is only held, and it comes back as it was.
+TEST_F(QuestFocus, TheLevelsOwnScreensAreOnlyHeld) {
+  struct Case {
+    const char* what;
+    int screen;  // 0 the information box, 1 a failure on its way to its screen, 2 the game-over screen
+  };
+  for (const Case c :
+       {Case{"the information box", 0}, Case{"a failure's delay", 1}, Case{"the game-over screen", 2}}) {
+    SCOPED_TRACE(c.what);
+    Level l(std::vector<QuestDef>(10, QuestDef{"A level", {{"Thug", 1}}}), 2);
+    if (c.screen == 0) {
+      l.run(kCutsceneSeconds + 0.2);
+      ASSERT_TRUE(l.infoBox->gameObject().activeSelf());
+      l.qm->startQuest = true;
+    } else {
+      l.startPlay();
+      l.qm->GameOver();
+      if (c.screen == 2) l.run(3.2);
+    }
+    const float before = l.world.time().timeScale;
+    ASSERT_NE(before, 0.0f);
+    away(l, InputEvent::Kind::Focus, false);
+    EXPECT_FALSE(l.qm->showWindow);
+    EXPECT_FALSE(l.pauseWindow->gameObject().activeSelf());
+    EXPECT_EQ(l.world.time().timeScale, 0.0f) << "held while away";
+    away(l, InputEvent::Kind::Focus, true);
+    EXPECT_EQ(l.world.time().timeScale, before);
+    if (c.screen == 2) EXPECT_TRUE(l.gameOver->gameObject().activeSelf());
+  }
+}
+
 }  // namespace
 }  // namespace sd::test
