@@ -443,6 +443,8 @@ def level_select():
     c = ui.canvas("LevelCanvas", 0)
     ui.fill("Background", c, [0.08, 0.1, 0.22, 1])
     ui.text("Title", c, "SELECT LEVEL", at=(0, 300), size=(800, 80), font=52, color=GOLD)
+    ui.button("Back", c, "BACK", [call(manager, "CLManager", "Back")], (-540, 310), size=(160, 60), color=GREY,
+              label_color=WHITE, font=24)
     container = s.obj("Levels", c, components=[
         rect((1120, 420), (0, -10)),
         comp("GridLayoutGroup", cellSize=[170, 170], spacing=[20, 30], constraint="FixedColumnCount",

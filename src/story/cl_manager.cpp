@@ -28,6 +28,7 @@ void CLManager::describe(Describer<CLManager>& d) {
   SD_FIELD(d, soundTouch);
   SD_OP(d, setLevel);
   SD_OP(d, ButtonClickSound);
+  SD_OP(d, Back);
 }
 SD_REGISTER_COMPONENT(CLManager);
 
@@ -73,6 +74,12 @@ void CLManager::setLevel(int selectedLevel) {
   ButtonClickSound();
   prefs.setInt(levelKey, selectedLevel);
   world().scenes().loadScene("Loading");
+}
+
+void CLManager::Back() {
+  ButtonClickSound();
+  const Scene* here = gameObject().scene();
+  world().scenes().loadScene(here ? here->buildIndex() - 1 : -1);
 }
 
 void CLManager::ButtonClickSound() {

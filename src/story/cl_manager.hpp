@@ -30,6 +30,8 @@ class CLManager : public Component {
 
   void setLevel(int selectedLevel);
   void ButtonClickSound();
+  // The way back off the screen: the scene before it in build order, the player selection.
+  void Back();
 
  protected:
   void awake() override;
