@@ -375,7 +375,8 @@ def player_selection():
     g = "gameplay"
 
     main = ui.canvas("SelectionCanvas", 0)
-    ui.text("Title", main, "CHOOSE YOUR PLAYER", at=(0, 320), size=(900, 70), font=48)
+    # Over the figure, clear of the advert banner at the top centre (320 x 50).
+    ui.text("Title", main, "CHOOSE YOUR PLAYER", at=(-300, 265), size=(560, 60), font=40)
     score = coin_bar(ui, main, "Coins", (-500, 320))
     ui.button("Back", main, "MENU", [call(controller, g, "backmenu")], (560, 320), size=(150, 60), color=GREY,
               label_color=WHITE, font=24)
@@ -442,7 +443,8 @@ def level_select():
     manager = s.obj("LevelSelect", components=[comp("CLManager"), comp("AudioSource", playOnAwake=False)])
     c = ui.canvas("LevelCanvas", 0)
     ui.fill("Background", c, [0.08, 0.1, 0.22, 1])
-    ui.text("Title", c, "SELECT LEVEL", at=(0, 300), size=(800, 80), font=52, color=GOLD)
+    # Clear of the advert banner at the top centre (320 x 50).
+    ui.text("Title", c, "SELECT LEVEL", at=(0, 255), size=(800, 80), font=52, color=GOLD)
     ui.button("Back", c, "BACK", [call(manager, "CLManager", "Back")], (-540, 310), size=(160, 60), color=GREY,
               label_color=WHITE, font=24)
     container = s.obj("Levels", c, components=[
