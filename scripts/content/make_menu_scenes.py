@@ -51,9 +51,16 @@ class Ui:
             comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], anchoredPosition=[0, 0]),
             comp("Image", color=color), *extra])
 
-    def panel(self, name, parent, size, at=(0, 0), color=PANEL, active=True, extra=(), sprite=""):
+    def panel(self, name, parent, size, at=(0, 0), color=PANEL, active=True, extra=(), sprite="", modal=False):
+        """A box; a modal one takes every touch that misses its own controls while it is open,
+        so the screen's buttons around it cannot be reached (a second panel over it, a reset
+        under the free-coin offer)."""
         image = comp("Image", color=color, sprite=sprite) if sprite else comp("Image", color=color)
-        return self.s.obj(name, parent, active=active, components=[rect(size, at), image, *extra])
+        box = self.s.obj(name, parent, active=active, components=[rect(size, at), image, *extra])
+        if modal:
+            # Its first child, so drawn (clear) under the box's own content and touched after it.
+            self.s.obj("TouchBlocker", box, components=[rect((4000, 4000)), comp("Image", color=[0, 0, 0, 0])])
+        return box
 
     def text(self, name, parent, value, at=(0, 0), size=(600, 60), font=28, color=WHITE, align="MiddleCenter",
              active=True):
@@ -123,15 +130,18 @@ def coin_bar(ui, parent, name, at):
 
 def free_coin_panels(ui, parent, controller, component, watch_method):
     """The free-coin panel and the confirmation of a watched video, shared by two screens."""
-    free = ui.panel("FreeCoinsPanel", parent, (620, 380), active=False, extra=[comp("ActiveSwitch")])
+    free = ui.panel("FreeCoinsPanel", parent, (620, 380), active=False, extra=[comp("ActiveSwitch")],
+                    modal=True)
     ui.text("Title", free, "FREE COINS", at=(0, 140), font=40, color=GOLD)
     ui.text("Offer", free, "Watch a video for 100 coins (3 a day).", at=(0, 70), size=(580, 60), font=26)
     score2 = ui.text("Balance", free, "0", at=(0, 15), size=(300, 50), font=30, color=GOLD)
-    coin_button = ui.button("WatchButton", free, "WATCH", [call(controller, component, watch_method)], (0, -60))
-    timer = ui.text("CoinsTimer", free, "", at=(0, -115), size=(300, 40), font=26, active=False)
-    ui.button("Close", free, "CLOSE", [call(controller, component, "closefree")], (0, -170), size=(200, 56),
+    coin_button = ui.button("WatchButton", free, "WATCH", [call(controller, component, watch_method)], (0, -45))
+    timer = ui.text("CoinsTimer", free, "", at=(0, -100), size=(300, 40), font=26, active=False)
+    # Inside the box's foot (it ends 190 below its centre), clear of the menu's buttons under it.
+    ui.button("Close", free, "CLOSE", [call(controller, component, "closefree")], (0, -148), size=(200, 56),
               color=GREY, label_color=WHITE)
-    confirm = ui.panel("ConfirmPanel", parent, (520, 260), active=False, extra=[comp("ActiveSwitch")])
+    confirm = ui.panel("ConfirmPanel", parent, (520, 260), active=False, extra=[comp("ActiveSwitch")],
+                       modal=True)
     ui.text("Paid", confirm, "Thanks for watching!", at=(0, 60), font=32)
     ui.text("Coins", confirm, "+100 coins", at=(0, 10), font=30, color=GOLD)
     ui.button("Ok", confirm, "OK", [switch(confirm, False)], (0, -70))
@@ -204,13 +214,14 @@ def daily_reward_panel(s, ui, menu_canvas):
         slot_texts.append(ui.text("Label", b, "", size=(260, 80), font=26))
     score_bar = ui.text("GiftBalance", window, "", at=(440, 280), size=(200, 50), font=26, color=GOLD, active=False)
 
-    message = ui.panel("RewardMessage", canvas, (520, 360), active=False)
+    # The messages cover the whole line of the countdown under them and take every touch.
+    message = ui.panel("RewardMessage", canvas, (600, 360), active=False, modal=True)
     image = s.obj("Picture", message, components=[rect((120, 120), (0, 70)), comp("Image", sprite="coin"),
                                                   comp("Animator", controller="reward_image")])
     message_text = ui.text("Message", message, "", at=(0, -30), font=34, color=GOLD)
     close_message = ui.button("Ok", message, "OK", [], (0, -120))
 
-    timed_message = ui.panel("GiftMessage", canvas, (520, 300), active=False)
+    timed_message = ui.panel("GiftMessage", canvas, (600, 300), active=False, modal=True)
     timed_image = ui.panel("Picture", timed_message, (100, 100), (0, 70), color=WHITE, sprite="chest")
     timed_text = ui.text("Message", timed_message, "", at=(0, -20), font=32, color=GOLD)
     ui.button("Ok", timed_message, "OK", [call(root, "TimedRewardPanel", "CloseMessage")], (0, -100))
@@ -279,25 +290,25 @@ def main_menu():
 
     # Panels over the menu.
     free_panel, confirm, score2, coin_button, timer = free_coin_panels(ui, menu, controller, mm, "rewardedwatch")
-    shop = ui.panel("Shop", menu, (700, 420), active=False, extra=[comp("ActiveSwitch")])
+    shop = ui.panel("Shop", menu, (700, 420), active=False, extra=[comp("ActiveSwitch")], modal=True)
     ui.text("Title", shop, "SHOP", at=(0, 160), font=44, color=GOLD)
     shop_score = ui.text("Balance", shop, "0", at=(0, 90), size=(300, 50), font=32, color=GOLD)
     ui.text("Hint", shop, "Buy players on the selection screen.", at=(0, 30), size=(640, 50), font=26)
     ui.button("Offers", shop, "OFFERS", [call(controller, mm, "openofferpanel")], (-140, -120), color=GREEN)
     ui.button("Close", shop, "CLOSE", [switch(shop, False)], (140, -120), color=GREY, label_color=WHITE)
     s.set_fields(shop_button, "Button", onClick=[switch(shop, True)])
-    offer = ui.panel("OfferPanel", menu, (700, 420), active=False)
+    offer = ui.panel("OfferPanel", menu, (700, 420), active=False, modal=True)
     ui.text("Title", offer, "TODAY'S OFFER", at=(0, 150), font=44, color=GOLD)
     ui.text("Offer", offer, "Watch videos for free coins, three times a day.", at=(0, 50), size=(640, 80), font=26)
     ui.button("Back", offer, "BACK", [call(controller, mm, "BacktoShop")], (0, -130), color=GREY,
               label_color=WHITE)
 
-    exit_screen = ui.panel("ExitScreen", menu, (620, 320))
+    exit_screen = ui.panel("ExitScreen", menu, (620, 320), modal=True)
     ui.text("Ask", exit_screen, "Leave Stardom Street Days?", at=(0, 70), font=34)
     ui.button("Yes", exit_screen, "YES", [call(controller, mm, "Exit")], (-140, -70), color=PINK,
               label_color=WHITE)
     ui.button("No", exit_screen, "NO", [call(controller, mm, "noexit")], (140, -70))
-    reset_screen = ui.panel("ResetScreen", menu, (660, 340), active=False)
+    reset_screen = ui.panel("ResetScreen", menu, (660, 340), active=False, modal=True)
     ui.text("Ask", reset_screen, "Reset your progress and coins?", at=(0, 80), font=32)
     ui.text("Keep", reset_screen, "Your players and the free-coin timer stay.", at=(0, 25), size=(620, 40), font=22)
     ui.button("Yes", reset_screen, "RESET", [call(controller, mm, "Reset")], (-140, -80), color=PINK,
@@ -307,7 +318,7 @@ def main_menu():
     rate = ui.panel("RateUsDialog", menu, (700, 400), active=False,
                     extra=[comp("ActiveSwitch"), comp("RateUsStarManager", mailto="feedback@quillmoor.games",
                                                       subject="Stardom Street Days feedback",
-                                                      body="What can we make better?")])
+                                                      body="What can we make better?")], modal=True)
     ui.text("Ask", rate, "How do you like the game?", at=(0, 140), font=34)
     stars = [ui.button(f"Star{i + 1}", rate, "", [call(rate, "RateUsStarManager", "OnClicked", i)],
                        (-240 + 120 * i, 40), size=(96, 96), color=GOLD) for i in range(5)]
