@@ -27,7 +27,7 @@ set(SD_USES_physics core math PkgConfig::BULLET)
 set(SD_USES_navigation animation core math physics Recast::Detour)
 set(SD_USES_animation core input math)
 set(SD_USES_audio core input math)
-set(SD_USES_camera core math)
+set(SD_USES_camera core math physics)
 set(SD_USES_render animation core input math)
 set(SD_USES_ui camera core input math)
 set(SD_USES_devices camera core input math physics ui)
@@ -47,7 +47,7 @@ set(SD_USES_menus ads analytics animation audio camera clock core devices prefs 
 set(SD_USES_ads adsdk core devices ui web)
 set(SD_USES_app adsdk analytics animation audio camera car clock core devices input math navigation physics player
     prefs render story ui web CLI11::CLI11)
-set(SD_USES_window adsdk app audio camera core devices input math prefs render ui web SDL2::SDL2 OpenGL::GL
+set(SD_USES_window adsdk app audio camera core devices input math physics prefs render ui web SDL2::SDL2 OpenGL::GL
     PkgConfig::IMGUI PkgConfig::STB)
 set(SD_USES_stardom app core)
 set(SD_USES_stardom_window app core window)

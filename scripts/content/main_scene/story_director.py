@@ -286,10 +286,7 @@ def build(s, city):
     # --- props -------------------------------------------------------------------------------------
     props = s.obj("StoryProps")
     s.obj("ScreenshotKey", props, components=[comp("TakeScreenshot")])
-    minimap = s.obj("MinimapCamera", props, active=False, position=(0, 400, 0), rotation=(90, 0, 0),
-                    components=[comp("Camera", orthographic=True, orthographicSize=520, depth=5,
-                                     rect=[0.74, 0.62, 0.25, 0.36], farClipPlane=800)])
-    s.obj("MinimapKey", props, components=[comp("MinimapOnOffC", minimapCam=ref(minimap))])
+    # The minimap and its switch are in the HUD (minimap.py).
     park = city.anchor_named("Park").position
     chest = s.obj("TreasureChest", props, position=(park[0] + 6, park[1], park[2] + 4),
                   components=[comp("BoxCollider", size=[1.2, 0.8, 0.8], center=[0, 0.4, 0]),

@@ -140,9 +140,11 @@ FrameLook SceneRenderer::look(const Camera& camera, const Mat4& viewProjection) 
   const Environment env = settings_ ? static_cast<const Environment&>(*settings_) : Environment{};
   l.ambient = env.ambientLight;
   l.horizon = env.horizonColor;
-  // An orthographic camera (the minimap) looks straight down from far off: no haze.
+  // An orthographic camera (the minimap) looks straight down from far off: no haze, and no
+  // shadows, as the map the main camera's pass made covers only part of its ground and a map
+  // reads better flat.
   l.hazeDensity = camera.orthographic ? 0.0f : env.hazeDensity;
-  l.shadows = shadowsValid_;
+  l.shadows = shadowsValid_ && !camera.orthographic;
   l.shadowMatrix = shadowMatrix_;
   l.shadowTexel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
   if (settings_ && settings_->fog) {
@@ -174,7 +176,7 @@ void SceneRenderer::drawCamera(const Camera& camera, bool clearColour, bool cast
   }
 
   list_.begin(viewProjection);
-  list_.addRenderers(*scene_, textures_);
+  list_.addRenderers(*scene_, textures_, camera.cullingMask);
   figures_.add(list_, world_);
   list_.finish();
   if (list_.instances().empty()) return;
@@ -219,7 +221,8 @@ bool SceneRenderer::drawShadows(const Camera& camera, Vec3 lightDirection) {
   shadowMatrix_ = toTexture * lightVp;
 
   shadowList_.begin(lightVp);
-  shadowList_.addRenderers(*scene_, textures_);
+  // What the camera does not draw casts no shadow in its view either.
+  shadowList_.addRenderers(*scene_, textures_, camera.cullingMask);
   figures_.add(shadowList_, world_);
   shadowList_.finish();
 

@@ -22,6 +22,7 @@
 #include "platform/core/world.hpp"
 #include "platform/devices/address_opener.hpp"
 #include "platform/devices/application.hpp"
+#include "platform/physics/layers.hpp"
 #include "platform/prefs/preferences.hpp"
 #include "platform/render/screen_capture.hpp"
 
@@ -185,6 +186,9 @@ class WindowClient {
     Camera& c = o.addComponent<Camera>();
     c.depth = 1000;  // over every camera of the scene
     c.farClipPlane = 1500;
+    // It stands in for the scene's own view, which leaves out what only the minimap shows.
+    if (const int map = LayerMask::nameToLayer("Minimap"); map >= 0)
+      c.cullingMask = kAllLayers & ~(1u << map);
   }
 
   void resized() {

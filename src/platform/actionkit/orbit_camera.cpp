@@ -70,6 +70,14 @@ SD_REGISTER_COMPONENT(OrbitCamera);
 
 void MinimapCamera::lateUpdate() {
   const GameObject* t = target.get();
+  if (t && !t->activeInHierarchy()) {
+    t = nullptr;
+    for (const Handle<GameObject>& h : followWhenHidden)
+      if (const GameObject* o = h.get(); o && o->activeInHierarchy()) {
+        t = o;
+        break;
+      }
+  }
   if (!t) return;
   const Vec3 p = t->transform().position();
   transform().setPositionAndRotation({p.x, p.y + height, p.z}, Quat::euler(90, 0, 0));
@@ -77,6 +85,7 @@ void MinimapCamera::lateUpdate() {
 
 void MinimapCamera::describe(Describer<MinimapCamera>& d) {
   SD_FIELD(d, target);
+  SD_FIELD(d, followWhenHidden);
   SD_FIELD(d, height);
 }
 SD_REGISTER_COMPONENT(MinimapCamera);

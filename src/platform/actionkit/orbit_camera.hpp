@@ -5,6 +5,7 @@
 // (`turnTarget`, or always when `lockOn` is set for aiming) the character turns with it, so
 // "forward" on the stick is always into the screen.
 #include <string>
+#include <vector>
 
 #include "platform/core/reflect.hpp"
 
@@ -40,12 +41,15 @@ class OrbitCamera : public Component {
   Handle<GameObject> turnedFor_, turned_;
 };
 
-// The minimap camera: straight above its target at `height`, looking down, north up.
+// The minimap camera: straight above its target at `height`, looking down, north up. While the
+// target is switched off (the player hidden at the wheel, or turned into the ball) it follows
+// the first active object of `followWhenHidden` (the car, the ball), and stays put without one.
 class MinimapCamera : public Component {
  public:
   static void describe(Describer<MinimapCamera>& d);
 
   Handle<GameObject> target;
+  std::vector<Handle<GameObject>> followWhenHidden;
   float height = 60;
 
  protected:

@@ -28,6 +28,7 @@ void Camera::describe(Describer<Camera>& d) {
   SD_FIELD(d, orthographic);
   SD_FIELD(d, orthographicSize);
   SD_FIELD(d, rect);
+  SD_FIELD(d, cullingMask);
 }
 SD_REGISTER_COMPONENT(Camera);
 

@@ -8,6 +8,7 @@
 #include "platform/camera/rect.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/mat4.hpp"
+#include "platform/physics/layers.hpp"
 
 namespace sd {
 
@@ -26,6 +27,8 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the view height in world units
   // The part of the screen this camera draws to, in viewport fractions.
   Rect rect{0, 0, 1, 1};
+  // The layers whose objects this camera draws (bit n for layer n).
+  LayerMask cullingMask = kAllLayers;
 
   // The first enabled camera tagged "MainCamera" (in the order cameras were enabled), or null.
   static Camera* main(const World& world);

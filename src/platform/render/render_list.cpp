@@ -48,8 +48,9 @@ void RenderList::add(MeshShape shape, Vec3 position, Quat rotation, Vec3 size, C
   keys_.push_back(key << 32 | (unsorted_.size() - 1));
 }
 
-void RenderList::addRenderers(const RenderScene& scene, TextureSource& textures) {
+void RenderList::addRenderers(const RenderScene& scene, TextureSource& textures, uint32_t layers) {
   for (MeshRenderer* r : scene.renderers()) {
+    if (!(layers >> (r->gameObject().layer & 31) & 1u)) continue;
     if (r->textureSlot.name != r->texture) {
       r->textureSlot.name = r->texture;
       r->textureSlot.index = r->texture.empty() ? -1 : textures.textureIndex(r->texture);

@@ -41,8 +41,9 @@ class TextureSource {
 class RenderList {
  public:
   void begin(const Mat4& viewProjection);
-  // Every enabled MeshRenderer whose bounds meet the view.
-  void addRenderers(const RenderScene& scene, TextureSource& textures);
+  // Every enabled MeshRenderer whose bounds meet the view, of the objects on the layers of
+  // `layers` (bit n for layer n).
+  void addRenderers(const RenderScene& scene, TextureSource& textures, uint32_t layers = 0xffffffffu);
   // One shape at a world placement (characters' figures are made of these).
   void add(MeshShape shape, Vec3 position, Quat rotation, Vec3 size, Color color, int texture = -1);
   void finish();

@@ -196,6 +196,64 @@ TEST_F(WindowClient, F9WritesTheNextFreeScreenshot) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "taken before");
 }
 
+// The shipped city's minimap: a square in the HUD framed in dark with a light line along its
+// inside, the player's yellow arrow at its centre (the map stands over the player), and none of
+// it once "m" has switched the map off.
+TEST_F(WindowClient, TheCitysMinimapIsFramedWithThePlayerAtItsCentre) {
+  const std::filesystem::path content = std::filesystem::path(SD_SOURCE_DIR) / "content";
+  const std::string city = "--scene MainScene --pref Quest=10 ";
+  const GameRun on = play(city + "--screenshot-at 25 --screenshot-file on.png --dump-state on.json", content);
+  ASSERT_EQ(on.exitCode, 0) << on.output;
+  std::ifstream state(dir_ / "on.json");
+  const auto dump = nlohmann::json::parse(state, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  nlohmann::json rect;
+  for (const auto& o : dump["objects"])
+    if (o["path"] == "HudCanvas/Minimap/MinimapView/MinimapCamera")
+      for (const auto& c : o["components"])
+        if (c["type"] == "Camera") rect = c["fields"]["rect"];
+  ASSERT_TRUE(rect.is_array()) << "the map's camera in the dump";
+  // The map in window pixels from the top left.
+  const int left = static_cast<int>(std::lround(rect[0].get<float>() * 1280));
+  const int right = static_cast<int>(std::lround((rect[0].get<float>() + rect[2].get<float>()) * 1280));
+  const int top = static_cast<int>(std::lround(720 - (rect[1].get<float>() + rect[3].get<float>()) * 720));
+  const int bottom = static_cast<int>(std::lround(720 - rect[1].get<float>() * 720));
+  const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+  struct Edge {
+    const char* side;
+    int dx, dy;  // outwards
+    int x, y;    // on the map's edge
+  };
+  const Edge edges[] = {{"left", -1, 0, left, cy + 30},
+                        {"right", 1, 0, right - 1, cy + 30},
+                        {"top", 0, -1, cx + 40, top},
+                        {"bottom", 0, 1, cx + 40, bottom - 1}};
+  auto dark = [](Color c) { return near(c, {0.08f, 0.1f, 0.16f}, 0.06f); };
+  auto light = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+  auto yellow = [](Color c) { return c.r > 0.6f && c.g > 0.5f && c.b < 0.3f; };
+
+  const Picture shot = Picture::load(dir_ / "on.png");
+  ASSERT_EQ(shot.width, 1280) << on.output;
+  for (const Edge& e : edges) {
+    const Color line = shot.at(e.x + e.dx, e.y + e.dy), frame = shot.at(e.x + 4 * e.dx, e.y + 4 * e.dy);
+    EXPECT_TRUE(light(line)) << e.side << " line " << describe(line);
+    EXPECT_TRUE(dark(frame)) << e.side << " frame " << describe(frame);
+  }
+  EXPECT_TRUE(yellow(shot.at(cx, cy))) << "the player's arrow " << describe(shot.at(cx, cy));
+
+  std::ofstream(dir_ / "m.jsonl") << R"({"frame": 20, "press": "m"})" << '\n'
+                                  << R"({"frame": 21, "release": "m"})" << '\n';
+  const GameRun off = play(city + "--script m.jsonl --screenshot-at 25 --screenshot-file off.png", content);
+  ASSERT_EQ(off.exitCode, 0) << off.output;
+  const Picture hidden = Picture::load(dir_ / "off.png");
+  ASSERT_EQ(hidden.width, 1280) << off.output;
+  int framed = 0;
+  for (const Edge& e : edges)
+    if (light(hidden.at(e.x + e.dx, e.y + e.dy)) && dark(hidden.at(e.x + 4 * e.dx, e.y + 4 * e.dy))) ++framed;
+  EXPECT_EQ(framed, 0) << "the frame goes with the map";
+  EXPECT_FALSE(yellow(hidden.at(cx, cy))) << "the street behind " << describe(hidden.at(cx, cy));
+}
+
 // A window session's input, written down by --record while SDL delivers scripted clicks (the
 // button, then beside it) at the window's own frame times, replays headless to the same state
 // dump, field for field.

@@ -118,6 +118,41 @@ TEST(RenderList, ResolvesATextureNameOnlyWhenItChanges) {
   EXPECT_EQ(list.batches().front().texture, -1);
 }
 
+// A camera draws only the layers of its mask: a map's markers (their own layer) are left out of
+// every other view, and an object moved onto a layer the mask lacks drops out at once.
+TEST(RenderList, OnlyTheLayersOfTheMask) {
+  test::RenderWorld w;
+  const Mat4 vp = w.viewProjection();
+  w.shape("street", {0, 0, 10});
+  MeshRenderer& marker = w.shape("marker", {1, 0, 10});
+  marker.gameObject().layer = 9;
+  MeshRenderer& top = w.shape("top layer", {2, 0, 10});
+  top.gameObject().layer = 31;
+  struct Case {
+    const char* what;
+    uint32_t mask;
+    size_t drawn;
+  };
+  const Case cases[] = {{"every layer", 0xffffffffu, 3},
+                        {"all but the markers", ~(1u << 9), 2},
+                        {"the markers alone", 1u << 9, 1},
+                        {"layer 31 alone", 1u << 31, 1},
+                        {"nothing", 0, 0}};
+  CountingTextures textures;
+  RenderList list;
+  for (const Case& c : cases) {
+    list.begin(vp);
+    list.addRenderers(w.scene(), textures, c.mask);
+    list.finish();
+    EXPECT_EQ(list.instances().size(), c.drawn) << c.what;
+  }
+  marker.gameObject().layer = 0;
+  list.begin(vp);
+  list.addRenderers(w.scene(), textures, 1u << 9);
+  list.finish();
+  EXPECT_TRUE(list.instances().empty()) << "moved off the markers' layer";
+}
+
 // The instance carries what the shader needs: translation * rotation * scale, and the inverse
 // square scale that keeps normals perpendicular to scaled faces.
 TEST(RenderList, InstancePlacementAndNormalScale) {
