@@ -4,8 +4,10 @@ traffic) plays its engine note, placed at the car so that it fades with distance
 camera plays the city's ambience too, as the walking camera does (the two are never on
 together; the ball's camera comes on beside the walking one, so it has none). The playable
 characters' footfalls follow their steps, and the ball's blast bursts with a bang placed where
-the car was. Runs after the characters, cars and cameras exist (player.py, story_director.py,
-vehicles.py)."""
+the car was. The fighters' voices (a punch as they strike, a cry when hit) and the stunt bike of
+level 3's opening are placed where they are, so a fight across the street sounds farther off
+than one beside the player. Runs after the characters, cars, fighters and cameras exist
+(player.py, story_director.py, vehicles.py, enemies.py, upload_stunt_office.py)."""
 from scene_tools import comp, ref
 
 ORDER = 97
@@ -20,6 +22,16 @@ PLAYER_ENGINE = dict(volume=0.7, minDistance=8.0, maxDistance=45.0)
 TRAFFIC_ENGINE = dict(volume=0.45, minDistance=4.0, maxDistance=30.0)
 # A bang is heard across the streets: a real sound's fall (minDistance / distance) beyond 10 m.
 BLAST = dict(volume=1.0, spatialBlend=1.0, minDistance=10.0, maxDistance=300.0, rolloffMode="Logarithmic")
+# A fighter's voice: in full within 4 m (the walking camera rides about 5 m behind the player,
+# so a fighter at the player's side is heard nearly in full), half across a 20 m street,
+# silent a block away. The player's own voices stay unplaced: the player is where the camera
+# looks.
+FIGHTER_VOICE = dict(volume=0.8, spatialBlend=1.0, minDistance=4.0, maxDistance=40.0, rolloffMode="Linear")
+FIGHTER_BRAINS = ("AIsetC", "AIsetC_ForBigEnemy")
+VOICES = dict(attackVoice="punch", hurtVoice="hit")
+# The stunt bike circles 7 m round a point 30 m from level 3's start: heard at about half from
+# the walking camera there, fading out past 70 m.
+BIKE_ENGINE = dict(spatialBlend=1.0, minDistance=6.0, maxDistance=70.0, rolloffMode="Linear")
 
 
 def engine(s, car, volume, minDistance, maxDistance):
@@ -42,6 +54,13 @@ def build(s, city):
     # The blast is switched on where a car bursts: its bang plays as it comes on.
     s.add_component(s.first_named("Blast"), comp("AudioSource", clip="explosion", **BLAST))
     engine(s, s.first_named("PlayerVehicle"), **PLAYER_ENGINE)
+    for o in s.objects:
+        brain = next((c for c in o["components"] if c["type"] in FIGHTER_BRAINS), None)
+        if brain:
+            for field, clip in VOICES.items():
+                brain["fields"].setdefault(field, clip)
+            s.set_fields(o["id"], "AudioSource", **FIGHTER_VOICE)
+    s.set_fields(s.first_named("BikeRider"), "AudioSource", **BIKE_ENGINE)
     for o in s.objects:
         if o.get("tag") == "TrafficCar" and any(c["type"] == "CarController" for c in o["components"]):
             engine(s, o["id"], **TRAFFIC_ENGINE)
