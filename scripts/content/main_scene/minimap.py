@@ -23,12 +23,13 @@ CENTRE = (330, 242)
 FRAME = 6        # the dark frame's width; a light line runs along its inner edge
 LINE = 2
 # Metres: half the map's height (it shows 180 m of the city across); the camera stands above
-# every roof. The arrows over the player and the car are above trees and lamps, and the target's
-# disc just under them, so the player's arrow stays on top where the two meet.
+# every roof. The marks are above trees and lamps, stacked so that the player's arrow stays on
+# top, then the target's disc (often the car itself), then the car's arrow.
 HALF_SIZE = 90
 HEIGHT = 150
 MARK_HEIGHT = 12
 TARGET_HEIGHT = 11
+CAR_MARK_HEIGHT = 10
 FRAME_COLOUR = [0.08, 0.1, 0.16, 0.95]  # the HUD's panels' navy
 LINE_COLOUR = [0.92, 0.94, 0.97, 1]
 OUTLINE = [0.08, 0.1, 0.16, 1]  # under each marker, so it reads on pale roofs and roads alike
@@ -44,9 +45,9 @@ def viewport():
     return [left / 1280, bottom / 720, SIDE / 1280, SIDE / 720]
 
 
-def arrow_mark(s, parent, colour, length):
+def arrow_mark(s, parent, colour, length, height):
     """A flat arrow pointing along its parent's heading, seen from above, on a dark outline."""
-    mark = s.obj("MinimapMark", parent, layer=LAYER, position=(0, MARK_HEIGHT, 0))
+    mark = s.obj("MinimapMark", parent, layer=LAYER, position=(0, height, 0))
     for name, grow, y, c in (("Outline", 1.5, 0.0, OUTLINE), ("Fill", 0.0, 0.5, colour)):
         s.obj(f"{name}Shaft", mark, layer=LAYER, position=(0, y, -0.1 * length),
               scale=(0.3 * length + grow, 0.3, 0.7 * length + grow),
@@ -93,8 +94,8 @@ def build(s, city):
 
     _, characters = s.take("players")
     for character in characters:
-        arrow_mark(s, character, PLAYER_MARK, 16)
-    arrow_mark(s, s.first_named("PlayerVehicle"), CAR_MARK, 16)
+        arrow_mark(s, character, PLAYER_MARK, 16, MARK_HEIGHT)
+    arrow_mark(s, s.first_named("PlayerVehicle"), CAR_MARK, 16, CAR_MARK_HEIGHT)
 
     arrows = [o["id"] for o in s.objects if o.get("tag") in ("arrow", "arrowCar")]
     target = s.obj("MinimapTarget", view, layer=LAYER)
