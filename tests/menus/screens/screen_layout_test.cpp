@@ -77,7 +77,9 @@ TEST_F(ScreenLayout, APanelOverTheMainMenuKeepsTheMenusButtonsAway) {
     }
     for (const char* other :
          {"MenuCanvas/ResetScreen", "MenuCanvas/ExitScreen", "MenuCanvas/Shop", "MenuCanvas/RateUsDialog"})
-      if (std::string(other) != c.panel) EXPECT_FALSE(shown(other)) << other << " opened under the panel";
+      if (std::string(other) != c.panel) {
+        EXPECT_FALSE(shown(other)) << other << " opened under the panel";
+      }
     EXPECT_EQ(activeScene(), "MainMenu");
     tap(c.close);
     EXPECT_FALSE(shown(c.panel));
