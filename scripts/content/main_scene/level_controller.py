@@ -106,7 +106,8 @@ def build(s, city):
     # --- dialog canvas: the quest screens -------------------------------------------------------
     dialog = s.obj("DialogCanvas", components=[comp("Canvas", sortingOrder=5)])
     info_box = panel("InfoBox", dialog, (760, 360))
-    text("Statement", info_box, "", (0, 50), (700, 200), 28)
+    # Narrower than the box: the rectangle advert that opens with it covers the box's left edge.
+    text("Statement", info_box, "", (0, 50), (640, 200), 28)
     button("OkButton", info_box, "OK", "StartOk", (0, -120), extra=[report("StartOk")])
 
     pause = panel("PauseWindow", dialog, (520, 500))
@@ -123,7 +124,7 @@ def build(s, city):
                                                                 alignment="MiddleCenter", color=[0.1, 0.1, 0.1, 1])])
 
     quest_info = panel("QuestInfoPanel", dialog, (760, 360))
-    text("Statement", quest_info, "", (0, 50), (700, 200), 28)
+    text("Statement", quest_info, "", (0, 50), (640, 200), 28)
     button("Close", quest_info, "CLOSE", "CloseInfoPanel", (0, -120))
 
     game_over = panel("GameOverScreen", dialog, (620, 480))
