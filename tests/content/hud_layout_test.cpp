@@ -1,7 +1,9 @@
-// The shipped city's screens on a 1280x720 screen: the statement of the information box is not
-// under the medium-rectangle advert that opens with it.
+// The shipped city's screens on a 1280x720 screen: every on-screen control lies wholly on the
+// screen, and the statement of the information box is not under the
+// medium-rectangle advert that opens with it.
 #include <gtest/gtest.h>
 
+#include "platform/actionkit/touch_button.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -11,12 +13,18 @@
 namespace sd {
 namespace {
 
+constexpr Rect kScreen{0, 0, 1280, 720};
+
 // The rectangle advert: 300 x 250 points with its top left 56 points below the screen's top
 // left, one point a pixel at 1280x720 (screen pixels, origin bottom left, as the UI lays out).
 constexpr Rect kRectangleAdvert{0, 720 - 56 - 250, 300, 250};
 
 bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool inside(const Rect& r, const Rect& area) {
+  return r.x >= area.x && r.y >= area.y && r.x + r.width <= area.x + area.width &&
+         r.y + r.height <= area.y + area.height;
 }
 
 class HudLayout : public ::testing::Test {
@@ -44,6 +52,24 @@ TEST_F(HudLayout, TheInformationBoxsStatementIsClearOfTheRectangleAdvert) {
   quest->OpenInfoPanel();
   world_.step(0.05f);
   EXPECT_FALSE(overlaps(rectOf("DialogCanvas/QuestInfoPanel/Statement"), kRectangleAdvert));
+}
+
+TEST_F(HudLayout, EveryControlOfTheBallAndTheHudLiesOnTheScreen) {
+  seconds(5);
+  world_.findObjectOfType<QuestManager>()->StartOk();
+  // The ball's push pad shows while the player is a ball; its canvas is shown here alone.
+  GameObject* pad = world_.findByPath("Transformations/BallCanvas");
+  ASSERT_NE(pad, nullptr);
+  pad->setActive(true);
+  world_.step(0.05f);
+  int checked = 0;
+  for (const TouchButton* b : world_.findObjectsOfType<TouchButton>()) {
+    const auto* r = b->gameObject().getComponent<RectTransform>();
+    if (!r) continue;
+    ++checked;
+    EXPECT_TRUE(inside(r->screenRect(), kScreen)) << b->gameObject().path() << " reaches off the screen";
+  }
+  EXPECT_GE(checked, 10) << "the HUD's action buttons and the ball's pad";
 }
 
 }  // namespace

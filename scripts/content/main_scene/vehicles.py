@@ -113,7 +113,7 @@ def build(s, city):
     # The pushes go along fixed world directions; the camera looks north (+Z), so "forward" (-X)
     # pushes to the screen's left as the buttons are laid out.
     for name, label, at, method in (("Forward", "W", (-470, -160), "Move"), ("Left", "N", (-560, -250), "Left"),
-                                    ("Right", "S", (-380, -250), "Right"), ("Back", "E", (-470, -330), "Back")):
+                                    ("Right", "S", (-380, -250), "Right"), ("Back", "E", (-470, -312), "Back")):
         hold_button(s, ball_canvas, name + "Push", label, at, 90, ball, "MoveBall", f"On{method}ButtonDown",
                     f"On{method}ButtonUp")
     hold_button(s, ball_canvas, "RobotButton", "ROBOT", (560, -250), 110, controller, "BallTransformation",
