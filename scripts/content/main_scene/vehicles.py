@@ -128,10 +128,12 @@ def build(s, city):
     # --- flight: one flight component on the level controller; it moves whichever character
     # is the active player, found through the controller's scene roots ---------------------------
     fly_button = hold_button(s, hud, "FlyButton", "FLY", (60, -290), 90, level, "flying", "flyingin")
-    fly_panel = s.obj("FlightPanel", hud, active=False, components=[rect((320, 120), (-420, -280))])
-    up = hold_button(s, fly_panel, "Up", "UP", (-110, 0), 90, level, "flying", "ups", "stop")
+    # In the free stretch of the foot between SPRINT and BALL, LAND where FLY stands (hidden in
+    # flight): clear of the joystick and of the other action buttons.
+    fly_panel = s.obj("FlightPanel", hud, active=False, components=[rect((320, 120), (-35, -290))])
+    up = hold_button(s, fly_panel, "Up", "UP", (-100, 0), 90, level, "flying", "ups", "stop")
     down = hold_button(s, fly_panel, "Down", "DOWN", (0, 0), 90, level, "flying", "dows", "stop")
-    land = hold_button(s, fly_panel, "Land", "LAND", (110, 0), 90, level, "flying", "flyingout")
+    land = hold_button(s, fly_panel, "Land", "LAND", (95, 0), 90, level, "flying", "flyingout")
     s.add_component(level, comp("flying", btn_flyin=ref(fly_button), btn_flyout=ref(land), btn_up=ref(up),
                                 btn_down=ref(down), Questmanager=ref(level)))
     s.add_component(group, comp("EnableFlyControls", FlyingButton=ref(fly_button), FlyingContPanel=ref(fly_panel),
