@@ -161,7 +161,7 @@ void crossPromo(std::string_view bytes) {
   loader->loadedGames = std::move(*games);
   loader->isloaded = true;
   world.step(kDt);  // the slots start: each draws a game other than this one
-  const std::string own = std::string(STORE_WEB_LINK) + PACKAGE_NAME;
+  const std::string own = std::string(STORE_WEB_LINK).append(PACKAGE_NAME);
   for (CrossPromotionAd* slot : world.findObjectsOfType<CrossPromotionAd>()) {
     if (slot->currentGame.GameLink == own) std::abort();  // the slot promotes this game itself
     slot->GameLink();

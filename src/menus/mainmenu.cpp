@@ -215,7 +215,7 @@ void mainmenu::Exit() {
 void mainmenu::Rateus() {
   Play_ButtonClickSound();
   if (auto* opener = world().system<AddressOpener>())
-    opener->open(std::string("market://details?id=") + PACKAGE_NAME);
+    opener->open(std::string("market://details?id=").append(PACKAGE_NAME));
 }
 
 void mainmenu::openofferpanel() {

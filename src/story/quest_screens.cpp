@@ -204,7 +204,7 @@ void QuestManager::ResumeRateusFailed() { story::show(RateUSOnFailed, false); }
 
 void QuestManager::RateUs() {
   if (auto* opener = world().system<AddressOpener>())
-    opener->open(std::string("market://details?id=") + PACKAGE_NAME);
+    opener->open(std::string("market://details?id=").append(PACKAGE_NAME));
   story::show(rateBox, false);
   setTimeScale(1);
 }
