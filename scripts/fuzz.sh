@@ -12,6 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz.sh: SECONDS must be a whole number of seconds above 0, not '$seconds'" >&2
+  exit 2
+fi
 scripts/setup.sh --fuzz
 jobs="${SD_JOBS:-$(nproc)}"
 cmake --preset fuzz >/dev/null

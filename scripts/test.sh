@@ -4,6 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+# Only these presets have tests (release and fuzz build programs alone).
+case "$preset" in
+  default | sanitize) ;;
+  *)
+    echo "test.sh: unknown build '$preset'; use default (no argument) or sanitize" >&2
+    exit 2
+    ;;
+esac
 scripts/setup.sh
 jobs="${SD_JOBS:-$(nproc)}"  # SD_JOBS limits parallel compiles and tests
 # A test program's link takes up to about 1.5 GB (the sanitizer build's are the largest); more
