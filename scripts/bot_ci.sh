@@ -6,6 +6,7 @@
 # run stays there as FAILED-*.jsonl, which `stardom --headless --script FILE` replays exactly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 jobs="${SD_JOBS:-$(nproc)}"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target stardom

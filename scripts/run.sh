@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target stardom
+cmake --build --preset release -j "${SD_JOBS:-$(nproc)}" --target stardom  # SD_JOBS limits parallel compiles
 exec build/release/stardom "$@"
