@@ -156,6 +156,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& o, Window
   o.record = record;
   if (o.botLevel > 0) o.bot = true;
   if (o.bot) o.headless = true;  // the bot plays without a window
+  if (o.headless && w.screenshotAt > 0) {
+    // Without a window nothing draws the frame: the run would end in success with no picture.
+    log::error("--screenshot-at needs a window; --headless and the bot draw nothing");
+    return 2;
+  }
   if (view.size() == 5) w.view = std::array<float, 5>{view[0], view[1], view[2], view[3], view[4]};
   for (const auto& c : clicks) {
     ScriptedClick click;

@@ -188,6 +188,8 @@ TEST_F(Runner, EveryBadArgumentExitsTwoWithOneLine) {
       {"--seed -1", "--seed"},
       {"--seed 18446744073709551616", "--seed"},
       {"--screenshot-at 0", "--screenshot-at"},
+      {"--headless --screenshot-at 5", "--screenshot-at"},  // no window draws it: no picture
+      {"--bot-level 1 --screenshot-at 5", "--screenshot-at"},
       {"--frames", "--frames"},
       {"--no-such-option", "--no-such-option"},
       {"stray-word", "stray-word"},
