@@ -13,17 +13,17 @@ cmake --build --preset release -j "$jobs" --target stardom
 exe=build/release/stardom
 out=build/release/bot
 rm -rf "$out"
-mkdir -p "$out/navmesh"
+mkdir -p "$out"
 levels=$(grep -v '^#' scripts/bot_levels.txt | tr -s ' \n' ' ' || true)
 failed=0
 
-# One run; $1 names it, the rest are the bot's options. The data folder shares the city's mesh.
+# One run; $1 names it, the rest are the bot's options. Every run reads the city's walkable mesh
+# from the one cache folder (see docs/city.md, Navigation), fresh data folder or not.
 play() {
   local name=$1
   shift
   rm -rf "$out/$name"
   mkdir -p "$out/$name"
-  ln -s ../navmesh "$out/$name/navmesh"
   if "$exe" --headless "$@" --data-dir "$out/$name" --record "$out/$name.jsonl" \
       --dump-state "$out/$name.json" 2>"$out/$name.log"; then
     return 0
