@@ -27,7 +27,7 @@ def ragdoll(s, parent, name, model):
 
     def part(pname, at, size, mass):
         return s.obj(pname, root, position=at, scale=size, components=[
-            comp("BoxCollider"), comp("Rigidbody", mass=mass, angularDrag=0.3)])
+            comp("BoxCollider"), comp("Rigidbody", mass=mass, angularDrag=2)])
 
     def cone(child, parent_part, anchor, axis, swing, twist):
         s.add_component(child, comp("ConeTwistJoint", connectedBody=ref(parent_part), anchor=anchor, axis=axis,

@@ -17,6 +17,14 @@ namespace sd {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180;
 constexpr int kJointSolverIterations = 30;
+// A ragdoll's joints join parts of unequal mass (a 1.5 kg forearm to a 15 kg torso) that land
+// jammed under each other and against walls. With Bullet's own factors a hinge corrects 20% of
+// its axis error and 6% of its limit error per step, a cone-twist 30% of its limit error, and
+// in that tangle an elbow came to rest 10-25 degrees out of its range or off its axis. Each
+// joint's rows are corrected at 80% per step and solved with twice the space's passes (the
+// extra passes cost only the joints, not every contact in the space).
+constexpr float kJointErrorReduction = 0.8f;
+constexpr int kJointOwnIterations = 2 * kJointSolverIterations;
 
 // The joint's frame in world space: at the anchor, its X axis along the joint's axis.
 btTransform jointFrame(const Transform& t, Vec3 anchor, Vec3 axis) {
@@ -52,6 +60,7 @@ void Joint::sync() {
   if (!a || !b) return;
   constraint_ = make(*self, *other);
   constraint_->setUserConstraintPtr(this);
+  constraint_->setOverrideNumSolverIterations(kJointOwnIterations);
   world_ = &self->space_->dynamics();
   // Chains of joined bodies of unequal mass (a ragdoll's torso and forearms) need more solver
   // passes than loose bodies to hold their joints; a space with joints gets them.
@@ -115,7 +124,7 @@ Joint::Constraint ConeTwistJoint::make(Rigidbody& self, Rigidbody& other) {
   auto* c = new btConeTwistConstraint(a, b, a.getWorldTransform().inverse() * world,
                                       b.getWorldTransform().inverse() * world);
   const float swing = std::clamp(swingLimit, 0.0f, 180.0f) * kDegToRad;
-  c->setLimit(swing, swing, std::clamp(twistLimit, 0.0f, 180.0f) * kDegToRad);
+  c->setLimit(swing, swing, std::clamp(twistLimit, 0.0f, 180.0f) * kDegToRad, 1.0f, kJointErrorReduction);
   return Constraint(c);
 }
 
@@ -135,6 +144,7 @@ Joint::Constraint HingeJoint::make(Rigidbody& self, Rigidbody& other) {
   auto* c = new btHingeConstraint(a, b, a.getWorldTransform().inverse() * world,
                                   b.getWorldTransform().inverse() * world);
   c->setLimit(std::min(lowLimit, highLimit) * kDegToRad, std::max(lowLimit, highLimit) * kDegToRad);
+  c->setParam(BT_CONSTRAINT_ERP, kJointErrorReduction);  // its pivot, axis and (scaled by 0.3) limit rows
   return Constraint(c);
 }
 

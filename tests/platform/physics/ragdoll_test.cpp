@@ -37,6 +37,7 @@ Rigidbody& part(World& w, GameObject& root, const char* name, Vec3 at, Vec3 size
   o.addComponent<BoxCollider>().size = size;
   auto& body = o.addComponent<Rigidbody>();
   body.mass = mass;
+  body.angularDrag = 2;  // as the game's ragdoll templates
   r.parts.push_back({&body, size * 0.5f});
   return body;
 }
@@ -99,9 +100,31 @@ float bottom(const Part& p) {
   return lowest;
 }
 
-TEST(Ragdoll, TwentyThrownRagdollsSettleWithoutPassingFloorOrWallAndKeepTheirJointsInLimits) {
+// How far a joint leaves its limits, in degrees: Bullet's limits are soft, so a hard landing
+// bends a joint past its limit for a few steps before the joint pulls it back.
+float excess(const Ragdoll& d) {
+  float worst = 0;
+  for (size_t k = 0; k < d.joints.size(); ++k) {
+    const Joint::Angles a = d.joints[k]->currentAngles();
+    worst = std::max({worst, a.swing - std::max(d.swingLimit[k], 1.0f), a.twist - d.twistHigh[k],
+                      d.twistLow[k] - a.twist});
+  }
+  return worst;
+}
+
+// What twenty ragdolls thrown against a wall did over 5 s.
+struct Throw {
+  float lowestCentre = 1e9f, worstWall = -1e9f;  // over the fall, metres
+  float worstFlightExcess = 0;                   // degrees
+  float worstRestExcess = 0;                     // degrees, after 5 s
+  float lowestAtRest = 1e9f, fastestAtRest = 0, farthest = 0;
+};
+
+// An explosion at `centre`, left of the crowd, throws everyone towards the wall as the game's
+// does: the full impulse on each ragdoll, shared by its parts by their mass (see ExplosionScript).
+Throw throwTwenty(Vec3 centre) {
   World w;
-  Physics& physics = w.addSystem<Physics>(w);
+  w.addSystem<Physics>(w);
   GameObject& floor = w.createObject("Floor");
   floor.transform().setPosition({0, -0.5f, 0});
   floor.addComponent<BoxCollider>().size = {100, 1, 100};
@@ -113,60 +136,63 @@ TEST(Ragdoll, TwentyThrownRagdollsSettleWithoutPassingFloorOrWallAndKeepTheirJoi
   for (int i = 0; i < 20; ++i) dolls.push_back(person(w, {1.5f + 2.0f * (i % 4), 0, -8.0f + 3.5f * (i / 4)}));
   w.step(kDt);
   for (const Ragdoll& d : dolls)
-    for (const Joint* j : d.joints) ASSERT_TRUE(j->made()) << "joints are made once the bodies are simulated";
-
-  // An explosion left of the crowd throws everyone towards the wall, as the game's does: the
-  // full impulse on each ragdoll, shared by its parts by their mass (see ExplosionScript).
+    for (const Joint* j : d.joints) EXPECT_TRUE(j->made()) << "joints are made once the bodies are simulated";
   for (const Ragdoll& d : dolls) {
     float total = 0;
     for (const Part& p : d.parts) total += p.body->mass;
     for (const Part& p : d.parts)
-      p.body->addExplosionForce(800 * p.body->mass / total, {-2, 0, 0}, 32, 8, ForceMode::Impulse);
+      p.body->addExplosionForce(800 * p.body->mass / total, centre, 32, 8, ForceMode::Impulse);
   }
-
-  // How far a joint leaves its limits: Bullet's limits are soft, so a hard landing bends a joint
-  // past its limit for a few steps before the joint pulls it back.
-  auto excess = [](const Ragdoll& d) {
-    float worst = 0;
-    for (size_t k = 0; k < d.joints.size(); ++k) {
-      const Joint::Angles a = d.joints[k]->currentAngles();
-      worst = std::max({worst, a.swing - std::max(d.swingLimit[k], 1.0f), a.twist - d.twistHigh[k],
-                        d.twistLow[k] - a.twist});
-    }
-    return worst;
-  };
-  float lowestCentre = 1e9f, worstWall = -1e9f, worstExcess = 0;
+  Throw out;
   for (int frame = 0; frame < 300; ++frame) {
     w.step(kDt);
     for (const Ragdoll& d : dolls) {
       for (const Part& p : d.parts) {
-        lowestCentre = std::min(lowestCentre, p.body->transform().position().y);
-        worstWall = std::max(worstWall, p.body->transform().position().x);
+        out.lowestCentre = std::min(out.lowestCentre, p.body->transform().position().y);
+        out.worstWall = std::max(out.worstWall, p.body->transform().position().x);
       }
-      worstExcess = std::max(worstExcess, excess(d));
+      out.worstFlightExcess = std::max(out.worstFlightExcess, excess(d));
     }
   }
+  for (const Ragdoll& d : dolls) {
+    out.worstRestExcess = std::max(out.worstRestExcess, excess(d));
+    for (const Part& p : d.parts) {
+      out.lowestAtRest = std::min(out.lowestAtRest, bottom(p));
+      out.fastestAtRest = std::max(out.fastestAtRest, p.body->velocity().length());
+      out.farthest = std::max(out.farthest, p.body->transform().position().x);
+    }
+  }
+  return out;
+}
+
+TEST(Ragdoll, TwentyThrownRagdollsSettleWithoutPassingFloorOrWallAndKeepTheirJointsInLimits) {
+  const Throw t = throwTwenty({-2, 0, 0});
   // A part landing at 40 m/s sinks a few centimetres into a surface for a step; through it would
   // put its centre well inside (both the floor and the wall are 1 m thick).
-  EXPECT_GT(lowestCentre, -0.25f) << "a part went through the floor";
-  EXPECT_LT(worstWall, kWallX + 0.5f) << "a part went through the wall";
-  EXPECT_LT(worstExcess, 90.0f) << "a joint broke out of its limits in a landing";
-  RecordProperty("worstJointExcessDegrees", std::to_string(worstExcess));
-  for (const Ragdoll& d : dolls) EXPECT_LT(excess(d), 5.0f) << "a joint rests outside its limits";
-  float lowestAtRest = 1e9f;
-  for (const Ragdoll& d : dolls)
-    for (const Part& p : d.parts) lowestAtRest = std::min(lowestAtRest, bottom(p));
-  EXPECT_GT(lowestAtRest, -0.05f) << "at rest every part lies on the floor, none sunk into it";
+  EXPECT_GT(t.lowestCentre, -0.25f) << "a part went through the floor";
+  EXPECT_LT(t.worstWall, kWallX + 0.5f) << "a part went through the wall";
+  EXPECT_LT(t.worstFlightExcess, 90.0f) << "a joint broke out of its limits in a landing";
+  RecordProperty("worstJointExcessDegrees", std::to_string(t.worstFlightExcess));
+  EXPECT_LT(t.worstRestExcess, 5.0f) << "a joint rests outside its limits";
+  EXPECT_GT(t.lowestAtRest, -0.05f) << "at rest every part lies on the floor, none sunk into it";
+  EXPECT_LT(t.fastestAtRest, 0.3f) << "at rest within 5 s";
+  EXPECT_GT(t.farthest, 6.0f) << "the explosion threw them";
+}
 
-  float fastest = 0, farthest = 0;
-  for (const Ragdoll& d : dolls)
-    for (const Part& p : d.parts) {
-      fastest = std::max(fastest, p.body->velocity().length());
-      farthest = std::max(farthest, p.body->transform().position().x);
-    }
-  EXPECT_LT(fastest, 0.3f) << "at rest within 5 s";
-  EXPECT_GT(farthest, 6.0f) << "the explosion threw them";
-  (void)physics;
+// The throw's path is chaotic: a tenth of a millimetre moves every landing. Wherever the
+// ragdolls land, jammed under their own torsos or against the wall, every joint comes to rest
+// within its limits and no part passes the floor or the wall.
+TEST(Ragdoll, WhereverTheExplosionIsEveryJointRestsWithinItsLimits) {
+  const Vec3 centres[] = {{-2.0001f, 0, 0}, {-2, 0, 0.0001f}, {-2, 0.0001f, 0}, {-2.0005f, 0, 0},
+                          {-2.01f, 0, 0},   {-2, 0, -0.02f},  {-2.03f, 0, 0}};
+  for (const Vec3 centre : centres) {
+    SCOPED_TRACE(testing::Message() << "explosion at " << centre.x << ", " << centre.y << ", " << centre.z);
+    const Throw t = throwTwenty(centre);
+    EXPECT_LT(t.worstRestExcess, 5.0f) << "a joint rests outside its limits";
+    EXPECT_GT(t.lowestCentre, -0.25f) << "a part went through the floor";
+    EXPECT_LT(t.worstWall, kWallX + 0.5f) << "a part went through the wall";
+    EXPECT_GT(t.farthest, 6.0f) << "the explosion threw them";
+  }
 }
 
 TEST(Ragdoll, AJointLetsGoWhenItsBodyGoesAndHoldsAgainWhenItComesBack) {
