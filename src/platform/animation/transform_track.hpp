@@ -8,7 +8,10 @@
 // A track may belong to one state of the base layer: its keys then play only while the layer is
 // in that state, the object ends on the last key when the layer leaves it, and holds there in
 // the others; so a door can swing open in one state and shut in another, each by its own track
-// on the same object.
+// on the same object. A track entering its state carries on from where the object is: it starts
+// at the time of its keys whose pose is nearest, so a door re-opened while it shuts swings open
+// from where its leaf is. A track left for a state whose own track takes the object over does
+// not end on its last key.
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 namespace sd {
 
 class Animator;
+struct AnimatorStateInfo;
 
 struct TransformKey {
   float t = 0;    // seconds into the state, at speed 1
@@ -42,9 +46,14 @@ class TransformTrack : public Component {
  private:
   Handle<Animator> animator_;
   void place(float t);  // the object where the keys put it `t` seconds in
+  // The time of the keys whose pose is nearest the object's own; the earliest of equals.
+  float timeNearestPose() const;
+  // Another track on the object plays in the base layer's state `current`.
+  bool takenOver(const AnimatorStateInfo& current) const;
 
   bool playing_ = false;  // the animator was on last frame
   bool inState_ = false;  // the base layer was in `state` last frame
+  float entryTime_ = 0;   // seconds into the keys where the move started on entering `state`
   Vec3 startPosition_;
   Quat startRotation_;
 };

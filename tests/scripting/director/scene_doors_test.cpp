@@ -4,6 +4,8 @@
 // off, the player walks through, and two seconds later the collider is back and the door shuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/animation/animation_system.hpp"
@@ -99,6 +101,44 @@ TEST_F(KitchenDoor, OpensForTheWalkerWithItsColliderOffThenShutsWithItBack) {
   EXPECT_TRUE(animator->currentState().isName("Closed"));
   EXPECT_LT(opened(), 0.5f);
   EXPECT_TRUE(doorwayBlocked()) << "shut again, it stops a walker again";
+}
+
+// Re-opened while it shuts, the door swings open again from where its leaf is: from one frame to
+// the next the leaf never turns more than one frame's swing (95 degrees in 0.6 s), at whatever
+// moment of the shut swing the door is opened again.
+TEST_F(KitchenDoor, ReOpenedWhileItShutsItSwingsOpenFromWhereItIs) {
+  constexpr float kSwingPerFrame = 95.0f / 0.6f * kDt;
+  struct Case {
+    int framesShutting;  // frames of the shut swing before the door is opened again
+    float before;        // about where the leaf is then, degrees from shut
+  };
+  const Case cases[] = {{2, 92.4f}, {7, 79.2f}, {19, 47.5f}, {31, 15.8f}, {36, 2.6f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.framesShutting << " frames into the shut swing");
+    animator->setBool("RightDoor", true);
+    step(45);
+    ASSERT_NEAR(opened(), 95, 0.5f) << "open to start with";
+    animator->setBool("RightDoor", false);
+    float last = opened(), largest = 0;
+    auto frame = [&] {
+      step();
+      largest = std::max(largest, std::abs(opened() - last));
+      last = opened();
+    };
+    for (int i = 0; i < c.framesShutting; ++i) frame();
+    ASSERT_TRUE(animator->currentState().isName("Closing"));
+    EXPECT_NEAR(opened(), c.before, 1.5f) << "part shut";
+    animator->setBool("RightDoor", true);
+    for (int i = 0; i < 45; ++i) frame();
+    EXPECT_TRUE(animator->currentState().isName("Open"));
+    EXPECT_NEAR(opened(), 95, 0.5f) << "open again";
+    EXPECT_LE(largest, kSwingPerFrame + 0.05f) << "the leaf jumped";
+  }
+  // Shut in full after all that, it still ends shut.
+  animator->setBool("RightDoor", false);
+  step(45);
+  EXPECT_TRUE(animator->currentState().isName("Closed"));
+  EXPECT_LT(opened(), 0.5f);
 }
 
 }  // namespace
