@@ -4,7 +4,7 @@
 
 namespace sd {
 
-void ZoneEvents::awake() { onPlayerEnter.bind(gameObject()); }
+void ZoneEvents::awake() { onPlayerEnter.bind(gameObject(), "ZoneEvents onPlayerEnter"); }
 
 void ZoneEvents::onTriggerEnter(Collider& other) {
   if (other.gameObject().compareTag(tags::Player)) onPlayerEnter.invoke(gameObject());

@@ -7,8 +7,8 @@ namespace sd {
 
 void TouchButton::awake() {
   PointerTarget::awake();  // registers it with its rectangle, where touches find it
-  onPress.bind(gameObject());
-  onRelease.bind(gameObject());
+  onPress.bind(gameObject(), "TouchButton onPress");
+  onRelease.bind(gameObject(), "TouchButton onRelease");
 }
 
 void TouchButton::pointerDown(const PointerEvent& e) {

@@ -56,7 +56,8 @@ const OpInfo* findOp(const GameObject& target, const ButtonBinding& b, Component
 }
 }  // namespace
 
-void ClickEvent::bind(const GameObject& owner) {
+void ClickEvent::bind(const GameObject& owner, const char* event) {
+  event_ = event;
   bound_.clear();
   for (size_t i = 0; i < bindings.size(); ++i) {
     const ButtonBinding& b = bindings[i];
@@ -64,17 +65,16 @@ void ClickEvent::bind(const GameObject& owner) {
     Component* component = nullptr;
     const OpInfo* op = target ? findOp(*target, b, component) : nullptr;
     if (!target)
-      log::error("{}: onClick binding {}: no target object; left out", owner.path(), i);
+      log::error("{}: {} binding {}: no target object; left out", owner.path(), event_, i);
     else if (!b.component.empty() && !TypeRegistry::instance().byName(b.component))
-      log::error("{}: onClick binding {}: unknown component type '{}'; left out", owner.path(), i,
+      log::error("{}: {} binding {}: unknown component type '{}'; left out", owner.path(), event_, i,
                  b.component);
     else if (!op)
-      log::error("{}: onClick binding {}: '{}' has no operation '{}'{}; left out", owner.path(), i,
+      log::error("{}: {} binding {}: '{}' has no operation '{}'{}; left out", owner.path(), event_, i,
                  target->name, b.method, b.component.empty() ? "" : " on '" + b.component + "'");
     else if (op->takesArgument && std::holds_alternative<std::monostate>(b.argument.value))
-      log::error(
-          "{}: onClick binding {}: operation '{}' takes an argument and the binding gives none; left out",
-          owner.path(), i, b.method);
+      log::error("{}: {} binding {}: operation '{}' takes an argument and the binding gives none; left out",
+                 owner.path(), event_, i, b.method);
     else
       bound_.push_back({component, op, b.argument.value});
   }
@@ -85,7 +85,7 @@ void ClickEvent::invoke(const GameObject& owner) {
     Component* c = b.target.get();
     if (!c) continue;  // the bound object is gone
     if (!b.op->call(*c, b.argument))
-      log::error("{}: onClick: the argument does not fit operation '{}' of '{}'", owner.path(), b.op->name,
+      log::error("{}: {}: the argument does not fit operation '{}' of '{}'", owner.path(), event_, b.op->name,
                  c->gameObject().name);
   }
   listeners_();
@@ -99,7 +99,7 @@ SD_REGISTER_COMPONENT(Button);
 
 void Button::awake() {
   Selectable::awake();
-  onClick.bind(gameObject());
+  onClick.bind(gameObject(), "Button onClick");
 }
 
 bool Button::click() {

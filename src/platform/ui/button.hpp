@@ -52,8 +52,10 @@ class ClickEvent {
   // In a routine: `co_await button.onClick.next()` waits for the next click.
   SignalAwaiter<> next() { return listeners_.next(); }
 
-  // Looks every binding up; one log line for each that cannot be bound.
-  void bind(const GameObject& owner);
+  // Looks every binding up; one log line for each that cannot be bound. `event` names the
+  // event in those lines and in the ones of invoke ("Button onClick", "ZoneEvents
+  // onPlayerEnter"), so a bad binding is found where it belongs; a string literal, as it is kept.
+  void bind(const GameObject& owner, const char* event);
   void invoke(const GameObject& owner);
 
  private:
@@ -63,6 +65,7 @@ class ClickEvent {
     Value argument;
   };
   std::vector<Bound> bound_;
+  const char* event_ = "";
   Signal<> listeners_;
 };
 

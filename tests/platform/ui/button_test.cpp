@@ -137,7 +137,8 @@ TEST(ButtonBindings, BadBindingsAreLoggedOnceAtLoadAndLeftOut) {
   EXPECT_NE(capture.lines()[1].find("unknown component type 'Ghost'"), std::string::npos)
       << capture.lines()[1];
   EXPECT_NE(capture.lines()[2].find("takes an argument"), std::string::npos) << capture.lines()[2];
-  EXPECT_NE(capture.lines()[0].find("Canvas/Broken"), std::string::npos) << "the line names the button";
+  EXPECT_NE(capture.lines()[0].find("Canvas/Broken: Button onClick binding"), std::string::npos)
+      << "the line names the button and its event: " << capture.lines()[0];
   w.click("Canvas/Broken");
   EXPECT_EQ(probe.count, 1) << "the good binding still runs";
   EXPECT_EQ(capture.lines().size(), 3u) << "nothing more is logged on the click";

@@ -11,6 +11,7 @@
 #include "platform/animation/animation_system.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/core/content_library.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/character_controller.hpp"
@@ -139,6 +140,25 @@ TEST_F(KitchenDoor, ReOpenedWhileItShutsItSwingsOpenFromWhereItIs) {
   step(45);
   EXPECT_TRUE(animator->currentState().isName("Closed"));
   EXPECT_LT(opened(), 0.5f);
+}
+
+// A zone's binding that cannot be bound is logged as the zone's own, not as a button's click.
+TEST(ZoneEvents, ABadBindingIsLoggedAsTheZonesEvent) {
+  World world;
+  world.addSystem<Physics>(world);
+  std::ifstream in("tests/fixtures/scripting/scenes/BadDoorZone.json");
+  ASSERT_TRUE(in) << "the fixture scene is missing";
+  world.content().addDocument("scenes/BadDoorZone.json", nlohmann::json::parse(in));
+  log::Capture capture;
+  world.scenes().loadScene("BadDoorZone");
+  world.step(kDt);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  const std::string& line = capture.lines()[0];
+  EXPECT_NE(line.find("DoorSet/DiningSide: ZoneEvents onPlayerEnter binding 0: operation "
+                      "'OpenKitchenDoor' takes an argument"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(line.find("onClick"), std::string::npos) << line;
 }
 
 }  // namespace
