@@ -1,9 +1,11 @@
 // The shipped city's HUD under the story's panels: while the stage show, the photo panel or the
 // upload panel is up, none of the on-screen action buttons is drawn or takes a touch; they come
-// back with the HUD.
+// back with the HUD. While the player drives, only the car's controls are on screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/actionkit/touch_button.hpp"
 #include "platform/core/world.hpp"
@@ -38,8 +40,25 @@ class StoryHud : public ::testing::Test {
     seconds(5);
     ASSERT_TRUE(quest->infoBox.get() && drawn(quest->infoBox.get()->gameObject()));
     EXPECT_EQ(shownButtons(), "") << "none over the information box";
+    quest_ = quest;
     quest->StartOk();
     seconds(0.5f);
+  }
+  // The objects at `paths`, looked up while all of them are active (the scene keeps them).
+  std::vector<const GameObject*> objects(const std::vector<std::string>& paths) const {
+    std::vector<const GameObject*> found;
+    for (const std::string& p : paths) {
+      found.push_back(world_.find(p));
+      EXPECT_NE(found.back(), nullptr) << p;
+    }
+    return found;
+  }
+  // The names of those of `objects` drawn now.
+  static std::string shown(const std::vector<const GameObject*>& objects) {
+    std::string names;
+    for (const GameObject* o : objects)
+      if (o && drawn(*o)) names += o->name + " ";
+    return names;
   }
   // The action buttons drawn now, by path.
   std::string shownButtons() const {
@@ -54,6 +73,7 @@ class StoryHud : public ::testing::Test {
 
   World world_;
   UsefulFunctions* director_ = nullptr;
+  QuestManager* quest_ = nullptr;
   std::vector<TouchButton*> buttons_;
 };
 
@@ -80,6 +100,53 @@ TEST_F(StoryHud, UploadPanelHidesTheActionButtons) {
   seconds(7.5f);
   ASSERT_TRUE(drawn(*director_->uploadPanel.get()));
   EXPECT_EQ(shownButtons(), "");
+}
+
+// Every on-foot control, the move stick and the ball and flight buttons included, against the
+// car's own: a touch meant for GAS must never land on PUNCH.
+TEST_F(StoryHud, WhileDrivingOnlyTheCarControlsShow) {
+  const std::string foot = "HudCanvas/Joystick/";
+  const std::string buttons = foot + "ActionButtonsCanvas/";
+  const auto onFoot = objects({foot + "MoveStick", buttons + "PunchButton", buttons + "KickButton",
+                               buttons + "JumpButton", buttons + "Skill1Button", buttons + "Skill2Button",
+                               buttons + "SprintButton", buttons + "AimButton", buttons + "PowerButton",
+                               buttons + "FlyButton", buttons + "BallButton"});
+  const auto car = objects({"CarControlsCanvas/Gas", "CarControlsCanvas/Brake", "CarControlsCanvas/Handbrake",
+                            "CarControlsCanvas/TouchSteering/Left", "CarControlsCanvas/TouchSteering/Right"});
+  const std::string allOnFoot =
+      "MoveStick PunchButton KickButton JumpButton Skill1Button Skill2Button "
+      "SprintButton AimButton PowerButton FlyButton BallButton ";
+  const std::string allCar = "Gas Brake Handbrake Left Right ";
+  const GameObject* door = world_.findWithTag("sitInCar");
+  ASSERT_NE(door, nullptr);
+  struct Moment {
+    const char* what;
+    std::function<void()> act;
+    float settle;  // seconds of play after the act
+    std::string footShown, carShown;
+  };
+  const std::vector<Moment> moments = {
+      {"walking", [] {}, 0.1f, allOnFoot, ""},
+      // Onto the car's door zone, which the route then leaves behind.
+      {"get in the car",
+       [&] { director_->player.get()->transform().setPosition(door->transform().position()); }, 0.5f, "",
+       allCar},
+      {"pause while driving", [&] { quest_->PauseMenu(); }, 0.5f, "", ""},
+      {"resume while driving", [&] { quest_->Resume(); }, 1.0f, "", allCar},
+      {"quest panel while driving", [&] { quest_->OpenInfoPanel(); }, 0.5f, "", ""},
+      {"close the quest panel", [&] { quest_->CloseInfoPanel(); }, 1.0f, "", allCar},
+      // Slow motion: 4 seconds of game time at 0.4.
+      {"stunt cut-scene while driving", [&] { director_->StuntCutScene(); }, 11.0f, "", allCar},
+      {"get out", [&] { director_->EnablePlayer(); }, 0.5f, allOnFoot, ""},
+      {"pause on foot", [&] { quest_->PauseMenu(); }, 0.5f, "", ""},
+      {"resume on foot", [&] { quest_->Resume(); }, 1.0f, allOnFoot, ""},
+  };
+  for (const Moment& m : moments) {
+    m.act();
+    seconds(m.settle);
+    EXPECT_EQ(shown(onFoot), m.footShown) << m.what;
+    EXPECT_EQ(shown(car), m.carShown) << m.what;
+  }
 }
 
 }  // namespace

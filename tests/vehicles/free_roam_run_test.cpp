@@ -78,7 +78,7 @@ TEST_F(FreeRoamRun, TheBallKnocksDownAPersonAndACarThenThePlayerFliesAndLands) {
     EXPECT_TRUE(componentFields(dumpObject(d, "LevelController"), "flying")["flying_status"].get<bool>());
     EXPECT_GT(dumpObject(d, "Player/Character0")["position"][1].get<float>(), 2.0f)
         << "1 unit at take-off, then up";
-    EXPECT_TRUE(dumpObject(d, "HudCanvas/ActionButtonsCanvas/FlightPanel")["active"].get<bool>());
+    EXPECT_TRUE(dumpObject(d, "HudCanvas/Joystick/ActionButtonsCanvas/FlightPanel")["active"].get<bool>());
   }
   {
     SCOPED_TRACE("frame 2250: landed; the car is back");

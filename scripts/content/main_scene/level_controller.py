@@ -77,8 +77,14 @@ def build(s, city):
         return s.obj(name, parent, active=active, components=[rect(size, at), comp("Image", color=list(color))])
 
     hud = s.obj("HudCanvas", components=[comp("Canvas", sortingOrder=0)])
-    joystick = s.obj("Joystick", hud, components=[rect((260, 260), (-480, -200))])
-    s.obj("MoveStick", joystick, components=[rect((200, 200)), comp("Image", color=[1, 1, 1, 0.3]),
+    # The on-foot controls: the move stick first (the director finds the stick as this group's
+    # first child), then the action buttons. Getting into the car deactivates the whole group, so
+    # no on-foot button is left on screen over the car's own controls.
+    def full():
+        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], anchoredPosition=[0, 0])
+
+    joystick = s.obj("Joystick", hud, components=[full()])
+    s.obj("MoveStick", joystick, components=[rect((200, 200), (-480, -200)), comp("Image", color=[1, 1, 1, 0.3]),
                                              comp("VirtualJoystick", joystickName="MoveJoystick")])
     button("PauseButton", hud, "II", "PauseMenu", (580, 310), (80, 80), extra=[report("Pause")])
     info_button = button("InfoButton", hud, "i", "OpenInfoPanel", (480, 310), (80, 80), extra=[report("QuestInfo")])
@@ -98,9 +104,9 @@ def build(s, city):
     # Filled in by player_hud.py (the attack, jump and skill buttons) and story_director.py (the
     # on-screen driving controls). The action buttons are part of the HUD: a story scene that hides
     # the HUD canvas (a cut-scene, the stage show, the photo and upload panels) hides them with it.
-    controls = s.obj("ActionButtonsCanvas", hud, components=[
-        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], anchoredPosition=[0, 0]),
-        comp("Canvas", sortingOrder=1)])
+    # They sit in the on-foot group, so the joystick's switches (driving, pause, the quest panel)
+    # take them along.
+    controls = s.obj("ActionButtonsCanvas", joystick, components=[full(), comp("Canvas", sortingOrder=1)])
     car_controls = s.obj("CarControlsCanvas", components=[comp("Canvas", enabled=False, sortingOrder=1)])
 
     # --- dialog canvas: the quest screens -------------------------------------------------------

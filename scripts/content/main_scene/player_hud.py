@@ -40,7 +40,8 @@ def build(s, city):
         s.obj("Label", b, components=[rect((size, size)), comp("Text", text=label, fontSize=20,
                                                                alignment="MiddleCenter")])
 
-    s.obj("PlayerBars", canvas, components=[
+    # The bars stay in view while the player drives; the buttons go with the on-foot controls.
+    s.obj("PlayerBars", s.first_named("HudCanvas"), components=[
         comp("HealthBarC", maxHpBar="hudStatusFrame", hpBar="hudHealthFill", mpBar="hudManaFill",
              expBar="hudExpFill", maxHpBarPosition=[300, 60], hpBarPosition=[390, 80], mpBarPosition=[390, 104],
              expBarPosition=[390, 128], levelPosition=[316, 84], maxHpBarWidth=290, maxHpBarHeigh=90,

@@ -104,7 +104,7 @@ TEST_P(BossFight, AFighterBeatsTheGangWithHealthLeftAndOneWhoStandsStillDies) {
     EXPECT_GE(componentFields(*player, "CharacterStatus")["health"].get<int>(), m.healthLeft)
         << "with clear health left";
     EXPECT_FALSE(quest["death"]);
-    EXPECT_TRUE(dumpObject(dump, "HudCanvas/ActionButtonsCanvas/PunchButton")["activeInHierarchy"])
+    EXPECT_TRUE(dumpObject(dump, "HudCanvas/Joystick/ActionButtonsCanvas/PunchButton")["activeInHierarchy"])
         << "a touch player has the buttons to fight with";
   } else {
     EXPECT_EQ(findDumpObject(dump, kPlayer), nullptr) << "the player is dead";
