@@ -89,9 +89,10 @@ TEST_P(BossFight, AFighterBeatsTheGangWithHealthLeftAndOneWhoStandsStillDies) {
       << stderrText();
   const nlohmann::json dump = test::readJson(dir_ / "d.json");
   const std::string group = std::string("EnemyGroups/") + g.group + "/";
-  if (g.zone)
+  if (g.zone) {
     EXPECT_FALSE(dumpObject(dump, group + "EnemyInstructionCanvas/EnemyInstruction")["active"])
         << "the instruction was closed";
+  }
   const auto& quests = componentFields(dumpObject(dump, "LevelController"), "Quests");
   const auto& quest = componentFields(dumpObject(dump, "LevelController"), "QuestManager");
   const nlohmann::json* boss = findDumpObject(dump, group + g.boss);
