@@ -65,7 +65,16 @@ OnCutShort::~OnCutShort() {
   if ((task_ && task_->cancelled) || std::uncaught_exceptions() > exceptions_) cleanup_();
 }
 
-Routine holdFlag(const Component& owner, bool& flag, double seconds) {
+// Clang 14 cannot emit a coroutine that is not a member function under the fuzz build's
+// sanitizer coverage ("Cannot represent a difference across sections"); member coroutines are
+// unaffected. This one goes uninstrumented there instead.
+#if defined(__clang__)
+#define SD_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define SD_NO_COVERAGE
+#endif
+
+SD_NO_COVERAGE Routine holdFlag(const Component& owner, bool& flag, double seconds) {
   flag = true;
   const auto lower = [&flag] { flag = false; };
   const OnCutShort release(owner, lower);
